@@ -1,0 +1,157 @@
+// The built executable, run as a user runs it: stdout to a file, a pipe, a
+// full device, a closed descriptor and a terminal.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "prozesua.hpp"
+
+namespace zerrenda::proba {
+namespace {
+
+const std::string exekutagarria = ZERRENDA_EXEKUTAGARRIA;
+
+std::string espero_irteera() { return fitxategia_irakurri(ZERRENDA_DATUAK "/irteera.txt"); }
+
+std::string txostena(const char* testua) {
+  return std::string{"\nraised irteera_akatsa : "} + testua + "\n";
+}
+
+void arrunta_da(const emaitza& e, const std::string& zer) {
+  EXPECT_EQ(e.irteera, espero_irteera()) << zer;
+  EXPECT_EQ(e.errorea, "") << zer;
+  EXPECT_EQ(e.egoera, 0) << zer;
+}
+
+TEST(Exekutagarria, FitxategiraEtaHodira) {
+  for (const auto nora : {hartzailea::fitxategia, hartzailea::hodia}) {
+    agindua a{{exekutagarria}};
+    a.irteera = nora;
+    a.errorea = nora;
+    arrunta_da(exekutatu(a), "hartzailea " + std::to_string(static_cast<int>(nora)));
+  }
+}
+
+TEST(Exekutagarria, ArgumentuakEzikusten) {
+  const std::vector<std::vector<std::string>> kasuak = {
+      {"--help"}, {""}, {std::string(5000, 'a')}, {"-", "--", "--version", "x"}};
+  for (const auto& argumentuak : kasuak) {
+    agindua a{{exekutagarria}};
+    a.argumentuak.insert(a.argumentuak.end(), argumentuak.begin(), argumentuak.end());
+    arrunta_da(exekutatu(a), "arguments starting " + argumentuak.front().substr(0, 10));
+  }
+}
+
+TEST(Exekutagarria, IngurunearenEraginikEz) {
+  const std::vector<std::vector<std::string>> inguruneak = {
+      {}, {"LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8"}, {"LC_ALL=C.UTF-8", "TERM=dumb", "COLUMNS=5"}};
+  for (const auto& ingurunea : inguruneak) {
+    agindua a{{exekutagarria}};
+    a.ingurunea = ingurunea;
+    arrunta_da(exekutatu(a), "environment of " + std::to_string(ingurunea.size()) + " variables");
+  }
+}
+
+TEST(Exekutagarria, GailuBeteanTxostenaEtaEgoera1) {
+  agindua a{{exekutagarria}};
+  a.irteera = hartzailea::gailu_betea;
+  const emaitza e = exekutatu(a);
+  EXPECT_EQ(e.errorea, txostena("No space left on device"));
+  EXPECT_EQ(e.egoera, 1);
+}
+
+TEST(Exekutagarria, IrteeraItxitaTxostenaEtaEgoera1) {
+  agindua a{{exekutagarria}};
+  a.irteera = hartzailea::itxita;
+  const emaitza e = exekutatu(a);
+  EXPECT_EQ(e.errorea, txostena("Bad file descriptor"));
+  EXPECT_EQ(e.egoera, 1);
+}
+
+// Nowhere to report: the status alone tells, and it still says failure.
+TEST(Exekutagarria, IrteeraEtaErroreaUkatutaEgoera1) {
+  const hartzailea ukatzaileak[] = {hartzailea::gailu_betea, hartzailea::itxita};
+  for (const auto irteera : ukatzaileak) {
+    for (const auto errorea : ukatzaileak) {
+      agindua a{{exekutagarria}};
+      a.irteera = irteera;
+      a.errorea = errorea;
+      const emaitza e = exekutatu(a);
+      EXPECT_EQ(e.egoera, 1) << static_cast<int>(irteera) << "/" << static_cast<int>(errorea);
+      EXPECT_FALSE(e.seinalea.has_value());
+    }
+  }
+}
+
+TEST(Exekutagarria, IrakurlerikGabekoHodiaSigpipeLehenetsiarekin) {
+  agindua a{{exekutagarria}};
+  a.irteera = hartzailea::hodi_itxia;
+  const emaitza e = exekutatu(a);
+  EXPECT_EQ(e.seinalea, SIGPIPE);
+  EXPECT_EQ(e.errorea, "");
+}
+
+TEST(Exekutagarria, IrakurlerikGabekoHodiaSigpipeEzikusita) {
+  agindua a{{exekutagarria}};
+  a.irteera = hartzailea::hodi_itxia;
+  a.sigpipe_ezikusita = true;
+  const emaitza e = exekutatu(a);
+  EXPECT_EQ(e.errorea, txostena("Broken pipe"));
+  EXPECT_EQ(e.egoera, 1);
+}
+
+// On a raw terminal the bytes arrive as the program wrote them: it never
+// writes a carriage return itself.
+TEST(Exekutagarria, TerminalGordinean) {
+  int nagusia = -1;
+  int morroia = -1;
+  ASSERT_EQ(openpty(&nagusia, &morroia, nullptr, nullptr, nullptr), 0) << std::strerror(errno);
+  termios ezarpenak{};
+  ASSERT_EQ(tcgetattr(morroia, &ezarpenak), 0);
+  cfmakeraw(&ezarpenak);
+  ASSERT_EQ(tcsetattr(morroia, TCSANOW, &ezarpenak), 0);
+
+  const pid_t umea = fork();
+  ASSERT_GE(umea, 0);
+  if (umea == 0) {
+    close(nagusia);
+    dup2(morroia, 1);
+    close(morroia);
+    execl(exekutagarria.c_str(), exekutagarria.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(morroia);
+  std::string jasoa;
+  char zatia[512];
+  ssize_t n;
+  // Once the child has exited and its side is closed, read reports EIO.
+  while ((n = read(nagusia, zatia, sizeof zatia)) > 0) jasoa.append(zatia, static_cast<std::size_t>(n));
+  close(nagusia);
+  int egoera = 0;
+  ASSERT_EQ(waitpid(umea, &egoera, 0), umea);
+  EXPECT_TRUE(WIFEXITED(egoera) && WEXITSTATUS(egoera) == 0);
+  EXPECT_EQ(jasoa, espero_irteera());
+  EXPECT_EQ(jasoa.find('\r'), std::string::npos);
+}
+
+// The only location text the program carries is a base name and a line.
+TEST(Exekutagarria, EraikitzeKarpetarikEzBitarrean) {
+  const std::string bitarra = fitxategia_irakurri(exekutagarria);
+  for (const std::string karpeta : {ZERRENDA_ITURBURUAK, ZERRENDA_ERAIKUNTZA}) {
+    EXPECT_EQ(bitarra.find(karpeta), std::string::npos) << karpeta;
+  }
+  EXPECT_NE(bitarra.find("testu_irteera.cpp:"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zerrenda::proba

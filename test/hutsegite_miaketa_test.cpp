@@ -1,0 +1,130 @@
+// The fault sweep: the program is run under strace, which makes chosen write
+// calls fail with a chosen errno, at every one of the run's 23 writes.
+//
+// The writes of a normal run, in order: 1 the heading, 2 its line end,
+// 3..22 the twenty fields, 23 the line end that completes the last line.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "prozesua.hpp"
+
+namespace zerrenda::proba {
+namespace {
+
+const std::string exekutagarria = ZERRENDA_EXEKUTAGARRIA;
+constexpr int idazketa_kopurua = 23;
+
+struct errno_kasua {
+  const char* izena;
+  int balioa;
+  const char* testua;  // what the system says of it
+};
+
+constexpr errno_kasua erroreak[] = {
+    {"ENOSPC", ENOSPC, "No space left on device"}, {"EIO", EIO, "Input/output error"},
+    {"EPIPE", EPIPE, "Broken pipe"},               {"EBADF", EBADF, "Bad file descriptor"},
+    {"EDQUOT", EDQUOT, "Disk quota exceeded"},
+};
+
+// Runs the program with the writes chosen by `noiz` (strace's when=...)
+// failing with `errorea`.
+emaitza ukatuta_exekutatu(const std::string& errorea, const std::string& noiz) {
+  return exekutatu(agindua{{"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=write", "-e",
+                            "inject=write:error=" + errorea + ":when=" + noiz, exekutagarria}});
+}
+
+class HutsegiteMiaketa : public ::testing::Test {
+ protected:
+  const std::string osoa_ = fitxategia_irakurri(ZERRENDA_DATUAK "/irteera.txt");
+
+  // The first `luzera` bytes of a normal run's output.
+  [[nodiscard]] std::string aurrizkia(std::size_t luzera) const { return osoa_.substr(0, luzera); }
+
+  // Output bytes written by the first `zenbat` writes.
+  [[nodiscard]] static std::size_t idatzitako_bytak(int zenbat) {
+    std::size_t bytak = 0;
+    for (int k = 1; k <= zenbat; ++k) bytak += (k == 1 ? 43 : (k == 2 || k == 23) ? 1 : 11);
+    return bytak;
+  }
+};
+
+// Single fault at write k: what stdout holds afterwards. A line left open by
+// the refused piece is completed by the end-of-run line end.
+std::string bakarraren_irteera(const std::string& osoa, int k) {
+  switch (k) {
+    case 1:
+      return "";
+    case 2:
+      return osoa.substr(0, 43) + "\n";
+    case 3:
+      return osoa.substr(0, 44);
+    case 23:
+      return osoa.substr(0, 264);
+    default:
+      return osoa.substr(0, 44 + 11 * static_cast<std::size_t>(k - 3)) + "\n";
+  }
+}
+
+bool lerro_amaiera_da(int k) { return k == 2 || k == 23; }
+
+TEST_F(HutsegiteMiaketa, IdazketaBakoitzaErrnoBakoitzarekin) {
+  for (const auto& errorea : erroreak) {
+    for (int k = 1; k <= idazketa_kopurua; ++k) {
+      SCOPED_TRACE(::testing::Message() << "write k=" << k << " refused with " << errorea.izena);
+      const emaitza e = ukatuta_exekutatu(errorea.izena, std::to_string(k));
+      EXPECT_EQ(e.irteera, bakarraren_irteera(osoa_, k));
+      EXPECT_EQ(e.egoera, 1);
+      if (lerro_amaiera_da(k)) {
+        EXPECT_THAT(e.errorea, ::testing::MatchesRegex("\nraised irteera_akatsa : testu_irteera\\.cpp:[0-9]+\n"));
+      } else {
+        EXPECT_EQ(e.errorea, std::string{"\nraised irteera_akatsa : "} + errorea.testua + "\n");
+      }
+    }
+  }
+}
+
+// A field refused, then the end-of-run line end refused too: the output
+// stops after the last field that went through, and the report is about the
+// field, the failure that ended the run.
+TEST_F(HutsegiteMiaketa, EremuaEtaAmaierakoLerroaUkatuta) {
+  for (int k = 4; k <= 22; ++k) {
+    SCOPED_TRACE(::testing::Message() << "writes k=" << k << ".." << k + 1 << " refused");
+    const emaitza e = ukatuta_exekutatu("ENOSPC", std::to_string(k) + ".." + std::to_string(k + 1));
+    EXPECT_EQ(e.irteera, aurrizkia(idatzitako_bytak(k - 1)));
+    EXPECT_EQ(e.errorea, "\nraised irteera_akatsa : No space left on device\n");
+    EXPECT_EQ(e.egoera, 1);
+  }
+}
+
+// Every write from k on refused, the report among them.
+TEST_F(HutsegiteMiaketa, KtikAurreraDenaUkatuta) {
+  for (int k = 1; k <= idazketa_kopurua + 1; ++k) {
+    SCOPED_TRACE(::testing::Message() << "writes from k=" << k << " on refused");
+    const emaitza e = ukatuta_exekutatu("EIO", std::to_string(k) + "+");
+    EXPECT_EQ(e.irteera, aurrizkia(idatzitako_bytak(k - 1)));
+    EXPECT_EQ(e.errorea, "");
+    // Past the 23 writes only the report is left to refuse: none is made.
+    EXPECT_EQ(e.egoera, k <= idazketa_kopurua ? 1 : 0);
+  }
+}
+
+}  // namespace
+}  // namespace zerrenda::proba
+
+// Without strace, or where it may not trace, nothing can be injected: the
+// run says so and ends with the status CTest counts as skipped.
+int main(int argc, char** argv) {
+  using namespace zerrenda::proba;
+  const bool badago = badago_bidean("strace");
+  if (!badago || exekutatu(agindua{{"strace", "-qq", "-o", "/dev/null", "true"}}).egoera != 0) {
+    std::puts(badago ? "SKIP: strace cannot trace here" : "SKIP: strace is not installed");
+    return 77;
+  }
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

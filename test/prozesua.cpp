@@ -1,0 +1,177 @@
+#include "prozesua.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <stdexcept>
+#include <string_view>
+
+namespace zerrenda::proba {
+
+namespace {
+
+[[noreturn]] void huts_egin(const std::string& zer) {
+  throw std::runtime_error(zer + ": " + std::strerror(errno));
+}
+
+// The parent's side of one redirected stream.
+class muturra {
+ public:
+  explicit muturra(hartzailea nora) : nora_{nora} {
+    switch (nora) {
+      case hartzailea::fitxategia:
+        fitxategia_ = std::tmpfile();
+        if (fitxategia_ == nullptr) huts_egin("tmpfile");
+        umearena_ = fileno(fitxategia_);
+        break;
+      case hartzailea::hodia:
+      case hartzailea::hodi_itxia: {
+        int hodia[2];
+        if (pipe2(hodia, O_CLOEXEC) != 0) huts_egin("pipe2");
+        irakurtzekoa_ = hodia[0];
+        umearena_ = hodia[1];
+        if (nora == hartzailea::hodi_itxia) {
+          close(irakurtzekoa_);
+          irakurtzekoa_ = -1;
+        }
+        break;
+      }
+      case hartzailea::gailu_betea:
+        umearena_ = open("/dev/full", O_WRONLY | O_CLOEXEC);
+        if (umearena_ < 0) huts_egin("open /dev/full");
+        break;
+      case hartzailea::itxita:
+        break;
+    }
+  }
+  muturra(const muturra&) = delete;
+  muturra& operator=(const muturra&) = delete;
+  ~muturra() {
+    if (fitxategia_ != nullptr) std::fclose(fitxategia_);
+    if (irakurtzekoa_ >= 0) close(irakurtzekoa_);
+    itxi_umearena();
+  }
+
+  // In the child, after fork: puts the stream on descriptor fd.
+  void umean_ezarri(int fd) const noexcept {
+    if (umearena_ < 0) {
+      close(fd);
+    } else {
+      dup2(umearena_, fd);  // dup2 clears FD_CLOEXEC on the copy
+    }
+  }
+
+  // In the parent, once the child runs: only the child holds the write end.
+  void itxi_umearena() {
+    if (umearena_ >= 0 && nora_ != hartzailea::fitxategia) close(umearena_);
+    umearena_ = -1;
+  }
+
+  // A pipe must be drained while the child runs; a file is read once it ended.
+  [[nodiscard]] bool hodia_da() const noexcept { return irakurtzekoa_ >= 0; }
+
+  // Everything the child wrote.
+  std::string irakurri() {
+    std::string edukia;
+    char zatia[4096];
+    if (irakurtzekoa_ >= 0) {
+      ssize_t n;
+      while ((n = read(irakurtzekoa_, zatia, sizeof zatia)) > 0) edukia.append(zatia, static_cast<std::size_t>(n));
+    } else if (fitxategia_ != nullptr) {
+      std::rewind(fitxategia_);
+      std::size_t n;
+      while ((n = std::fread(zatia, 1, sizeof zatia, fitxategia_)) > 0) edukia.append(zatia, n);
+    }
+    return edukia;
+  }
+
+ private:
+  hartzailea nora_;
+  std::FILE* fitxategia_ = nullptr;
+  int umearena_ = -1;
+  int irakurtzekoa_ = -1;
+};
+
+std::vector<char*> c_zerrenda(std::vector<std::string>& katak) {
+  std::vector<char*> zerrenda;
+  for (auto& kata : katak) zerrenda.push_back(kata.data());
+  zerrenda.push_back(nullptr);
+  return zerrenda;
+}
+
+}  // namespace
+
+emaitza exekutatu(const agindua& agindua) {
+  std::vector<std::string> argumentuak = agindua.argumentuak;
+  std::vector<char*> argv = c_zerrenda(argumentuak);
+  std::vector<std::string> ingurunea = agindua.ingurunea.value_or(std::vector<std::string>{});
+  std::vector<char*> envp = c_zerrenda(ingurunea);
+
+  muturra irteera{agindua.irteera};
+  muturra errorea{agindua.errorea};
+  const int sarrera = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (sarrera < 0) huts_egin("open /dev/null");
+
+  const pid_t umea = fork();
+  if (umea < 0) huts_egin("fork");
+  if (umea == 0) {
+    dup2(sarrera, 0);
+    irteera.umean_ezarri(1);
+    errorea.umean_ezarri(2);
+    signal(SIGPIPE, agindua.sigpipe_ezikusita ? SIG_IGN : SIG_DFL);
+    if (agindua.ingurunea) {
+      execve(argv[0], argv.data(), envp.data());
+    } else {
+      execvp(argv[0], argv.data());
+    }
+    _exit(127);
+  }
+  close(sarrera);
+  irteera.itxi_umearena();
+  errorea.itxi_umearena();
+
+  emaitza emaitza;
+  if (irteera.hodia_da()) emaitza.irteera = irteera.irakurri();
+  if (errorea.hodia_da()) emaitza.errorea = errorea.irakurri();
+  int egoera = 0;
+  while (waitpid(umea, &egoera, 0) < 0) {
+    if (errno != EINTR) huts_egin("waitpid");
+  }
+  if (!irteera.hodia_da()) emaitza.irteera = irteera.irakurri();
+  if (!errorea.hodia_da()) emaitza.errorea = errorea.irakurri();
+  if (WIFEXITED(egoera)) emaitza.egoera = WEXITSTATUS(egoera);
+  if (WIFSIGNALED(egoera)) emaitza.seinalea = WTERMSIG(egoera);
+  return emaitza;
+}
+
+std::string fitxategia_irakurri(const std::string& bidea) {
+  std::FILE* fitxategia = std::fopen(bidea.c_str(), "rb");
+  if (fitxategia == nullptr) huts_egin("fopen " + bidea);
+  std::string edukia;
+  char zatia[4096];
+  std::size_t n;
+  while ((n = std::fread(zatia, 1, sizeof zatia, fitxategia)) > 0) edukia.append(zatia, n);
+  std::fclose(fitxategia);
+  return edukia;
+}
+
+bool badago_bidean(const std::string& izena) {
+  const char* bidea = std::getenv("PATH");
+  std::string_view karpetak = bidea != nullptr ? bidea : "";
+  while (!karpetak.empty()) {
+    const auto bukaera = std::min(karpetak.find(':'), karpetak.size());
+    const std::string karpeta{karpetak.substr(0, bukaera)};
+    karpetak.remove_prefix(std::min(bukaera + 1, karpetak.size()));
+    if (!karpeta.empty() && access((karpeta + "/" + izena).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace zerrenda::proba

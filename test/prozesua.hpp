@@ -1,0 +1,47 @@
+#pragma once
+
+// Runs a program as a child process with its standard streams wired to real
+// files, pipes and devices, and collects what it wrote and how it ended.
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zerrenda::proba {
+
+// Where one of the child's output streams goes.
+enum class hartzailea {
+  fitxategia,   // a temporary file, read back afterwards
+  hodia,        // a pipe, read to its end
+  hodi_itxia,   // a pipe whose read end is closed before the child starts
+  gailu_betea,  // /dev/full: every write fails with ENOSPC
+  itxita,       // the descriptor is closed
+};
+
+struct agindua {
+  explicit agindua(std::vector<std::string> argv) : argumentuak{std::move(argv)} {}
+
+  std::vector<std::string> argumentuak;                 // argv, from argv[0]
+  std::optional<std::vector<std::string>> ingurunea;    // nullopt: inherited
+  hartzailea irteera = hartzailea::fitxategia;          // stdout
+  hartzailea errorea = hartzailea::fitxategia;          // stderr
+  bool sigpipe_ezikusita = false;  // child starts with SIGPIPE ignored, else default
+};
+
+struct emaitza {
+  std::string irteera;  // what reached stdout, when it was a file or a pipe
+  std::string errorea;  // what reached stderr, when it was a file or a pipe
+  std::optional<int> egoera;    // exit status, when the child exited
+  std::optional<int> seinalea;  // the signal that ended it, otherwise
+};
+
+[[nodiscard]] emaitza exekutatu(const agindua& agindua);
+
+// The whole content of a file, byte for byte.
+[[nodiscard]] std::string fitxategia_irakurri(const std::string& bidea);
+
+// Whether a program of that name is on PATH.
+[[nodiscard]] bool badago_bidean(const std::string& izena);
+
+}  // namespace zerrenda::proba

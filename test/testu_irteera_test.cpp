@@ -1,0 +1,206 @@
+#include "testu_irteera.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "akatsak.hpp"
+
+namespace zerrenda {
+namespace {
+
+using korronte_jabea = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
+
+// A layer bound to a real, unbuffered stream, as stdout is in the program.
+class TestuIrteera : public ::testing::Test {
+ protected:
+  void SetUp() override { ireki(std::tmpfile()); }
+
+  void ireki(std::FILE* korrontea) {
+    ASSERT_NE(korrontea, nullptr) << std::strerror(errno);
+    korrontea_.reset(korrontea);
+    ASSERT_EQ(std::setvbuf(korrontea, nullptr, _IONBF, 0), 0);
+    irteera_ = testu_irteera{korrontea};
+  }
+
+  // Everything written to the stream so far.
+  std::string idatzitakoa() {
+    std::rewind(korrontea_.get());
+    std::string edukia;
+    char zatia[512];
+    std::size_t n;
+    while ((n = std::fread(zatia, 1, sizeof zatia, korrontea_.get())) > 0) edukia.append(zatia, n);
+    std::fseek(korrontea_.get(), 0, SEEK_END);
+    return edukia;
+  }
+
+  korronte_jabea korrontea_{nullptr, &std::fclose};
+  testu_irteera irteera_{nullptr};
+};
+
+constexpr eremu_formatua hamartarra_11{11, 10};
+
+struct eremu_kasua {
+  std::int32_t balioa;
+  const char* espero;
+};
+
+class EremuHamartarra : public TestuIrteera, public ::testing::WithParamInterface<eremu_kasua> {};
+
+TEST_P(EremuHamartarra, BalioaEskuinera11Zutabetan) {
+  irteera_.jarri_eremua(GetParam().balioa, hamartarra_11);
+  EXPECT_EQ(idatzitakoa(), GetParam().espero);
+  EXPECT_EQ(irteera_.kokapena().zutabea, 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mugak, EremuHamartarra,
+                         ::testing::Values(eremu_kasua{0, "          0"}, eremu_kasua{1, "          1"},
+                                           eremu_kasua{400, "        400"}, eremu_kasua{-5, "         -5"},
+                                           eremu_kasua{2147483647, " 2147483647"},
+                                           eremu_kasua{std::numeric_limits<std::int32_t>::min(), "-2147483648"}),
+                         [](const auto& kasua) {
+                           const std::int32_t n = kasua.param.balioa;
+                           return (n < 0 ? "minus" : "") + std::to_string(n < 0 ? -static_cast<std::int64_t>(n) : n);
+                         });
+
+TEST_F(TestuIrteera, BesteZabaleraEtaOinarriak) {
+  irteera_.jarri_eremua(255, eremu_formatua{4, 16});
+  irteera_.jarri_eremua(-36, eremu_formatua{0, 36});
+  irteera_.jarri_eremua(5, eremu_formatua{3, 2});
+  EXPECT_EQ(idatzitakoa(), "  ff-10101");
+  EXPECT_EQ(irteera_.kokapena().zutabea, 11);
+}
+
+TEST_F(TestuIrteera, IrudiLuzeagoaEzDaMozten) {
+  irteera_.jarri_eremua(std::numeric_limits<std::int32_t>::min(), eremu_formatua{1, 2});
+  EXPECT_EQ(idatzitakoa(), "-1" + std::string(31, '0'));
+  EXPECT_EQ(irteera_.kokapena().zutabea, 34);
+}
+
+TEST_F(TestuIrteera, HogeiEremuLerroBakarrean) {
+  for (std::int32_t n = 1; n <= 20; ++n) irteera_.jarri_eremua(n * n, hamartarra_11);
+  const std::string lerroa = idatzitakoa();
+  EXPECT_EQ(lerroa.size(), 220U);
+  EXPECT_EQ(lerroa.find('\n'), std::string::npos);
+  EXPECT_EQ(irteera_.kokapena(), (irteera_kokapena{221, 1, 1}));
+}
+
+TEST_F(TestuIrteera, KokapenaEragiketaBakoitzarenOndoren) {
+  irteera_.jarri_katea("abc");
+  EXPECT_EQ(irteera_.kokapena(), (irteera_kokapena{4, 1, 1}));
+  irteera_.lerro_berria();
+  EXPECT_EQ(irteera_.kokapena(), (irteera_kokapena{1, 2, 1}));
+  irteera_.jarri_eremua(7, hamartarra_11);
+  EXPECT_EQ(irteera_.kokapena(), (irteera_kokapena{12, 2, 1}));
+  irteera_.osatu_lerro_irekia();
+  EXPECT_EQ(irteera_.kokapena(), (irteera_kokapena{1, 3, 1}));
+  irteera_.osatu_lerro_irekia();  // at column 1: nothing
+  EXPECT_EQ(irteera_.kokapena(), (irteera_kokapena{1, 3, 1}));
+  EXPECT_EQ(idatzitakoa(), "abc\n          7\n");
+}
+
+TEST_F(TestuIrteera, ZortziBitekoBytakAldatuGabe) {
+  const std::string bytak = "\xc3\xa9\x80\xff\x01 \x7f";
+  irteera_.jarri_katea(bytak);
+  EXPECT_EQ(idatzitakoa(), bytak);
+  EXPECT_EQ(irteera_.kokapena().zutabea, 8);
+}
+
+TEST_F(TestuIrteera, LerroLuzeanEzDaLerroJauzirikSartzen) {
+  const std::string luzea(100000, 'x');
+  irteera_.jarri_katea(luzea);
+  EXPECT_EQ(idatzitakoa(), luzea);
+  EXPECT_EQ(irteera_.kokapena(), (irteera_kokapena{100001, 1, 1}));
+}
+
+// On /dev/full every write fails, so an operation that raises nothing there
+// has provably written nothing.
+class GailuBetea : public TestuIrteera {
+ protected:
+  void SetUp() override { ireki(std::fopen("/dev/full", "w")); }
+};
+
+TEST_F(GailuBetea, KateHutsakEzDuEzerIdazten) {
+  EXPECT_NO_THROW(irteera_.jarri_katea(""));
+  EXPECT_EQ(irteera_.kokapena(), irteera_kokapena{});
+}
+
+TEST_F(GailuBetea, LerroIrekirikGabeOsatzeakEzDuEzerIdazten) {
+  EXPECT_NO_THROW(irteera_.osatu_lerro_irekia());
+  EXPECT_EQ(irteera_.kokapena(), irteera_kokapena{});
+}
+
+TEST_F(GailuBetea, KateEtaEremuUkatuakSistemarenTestua) {
+  for (const bool eremua : {false, true}) {
+    try {
+      if (eremua) {
+        irteera_.jarri_eremua(1, hamartarra_11);
+      } else {
+        irteera_.jarri_katea("abc");
+      }
+      ADD_FAILURE() << "no failure raised, eremua=" << eremua;
+    } catch (const irteera_akatsa& akatsa) {
+      EXPECT_EQ(akatsa.izena(), "irteera_akatsa");
+      EXPECT_STREQ(akatsa.what(), std::strerror(ENOSPC));
+    }
+    EXPECT_EQ(irteera_.kokapena(), irteera_kokapena{}) << "a refused write moved the position";
+  }
+}
+
+TEST_F(GailuBetea, LerroAmaieraUkatuaKokapenTestua) {
+  irteera_ = testu_irteera{korrontea_.get(), irteera_kokapena{5, 1, 1}};
+  try {
+    irteera_.osatu_lerro_irekia();
+    FAIL() << "no failure raised";
+  } catch (const irteera_akatsa& akatsa) {
+    EXPECT_THAT(akatsa.what(), ::testing::MatchesRegex(R"(testu_irteera\.cpp:[0-9]+)"));
+  }
+  EXPECT_EQ(irteera_.kokapena(), (irteera_kokapena{5, 1, 1}));
+}
+
+// A stream opened for reading refuses writes with EBADF.
+class IrakurtzekoKorrontea : public TestuIrteera {
+ protected:
+  void SetUp() override { ireki(std::fopen("/dev/null", "r")); }
+};
+
+TEST_F(IrakurtzekoKorrontea, IdazketaUkatuaEbadf) {
+  try {
+    irteera_.jarri_katea("abc");
+    FAIL() << "no failure raised";
+  } catch (const irteera_akatsa& akatsa) {
+    EXPECT_STREQ(akatsa.what(), std::strerror(EBADF));
+  }
+  EXPECT_THROW(irteera_.lerro_berria(), irteera_akatsa);
+  EXPECT_EQ(irteera_.kokapena(), irteera_kokapena{});
+}
+
+TEST_F(TestuIrteera, ZutabeGainezkatzeakEzDuEzerIdazten) {
+  constexpr auto max32 = std::numeric_limits<std::int32_t>::max();
+  const irteera_kokapena muga{max32 - 2, 1, 1};
+  irteera_ = testu_irteera{korrontea_.get(), muga};
+  EXPECT_THROW(irteera_.jarri_katea("abc"), gainezkatzea);
+  EXPECT_THROW(irteera_.jarri_eremua(0, hamartarra_11), gainezkatzea);
+  EXPECT_EQ(irteera_.kokapena(), muga);
+  irteera_.jarri_katea("ab");  // still fits: the column becomes the largest value
+  EXPECT_EQ(irteera_.kokapena().zutabea, max32);
+  EXPECT_EQ(idatzitakoa(), "ab");
+}
+
+TEST_F(TestuIrteera, LerroGainezkatzeakEzDuEzerIdazten) {
+  const irteera_kokapena muga{3, std::numeric_limits<std::int32_t>::max(), 1};
+  irteera_ = testu_irteera{korrontea_.get(), muga};
+  EXPECT_THROW(irteera_.lerro_berria(), gainezkatzea);
+  EXPECT_EQ(irteera_.kokapena(), muga);
+  EXPECT_EQ(idatzitakoa(), "");
+}
+
+}  // namespace
+}  // namespace zerrenda
