@@ -36,7 +36,7 @@ void testu_irteera::lerro_berria() {
 void testu_irteera::jarri_eremua(std::int32_t balioa, eremu_formatua formatua) {
   // The longest image of a 32-bit value: base 2, a sign and 32 digits.
   std::array<char, 33> irudia{};
-  const auto irudi_amaiera =
+  char* const irudi_amaiera =
       std::to_chars(irudia.data(), irudia.data() + irudia.size(), balioa, formatua.oinarria()).ptr;
   const auto irudi_luzera = static_cast<std::size_t>(irudi_amaiera - irudia.data());
 

@@ -19,13 +19,11 @@
 namespace zerrenda::proba {
 namespace {
 
-const std::string exekutagarria = ZERRENDA_EXEKUTAGARRIA;
+constexpr const char* exekutagarria = ZERRENDA_EXEKUTAGARRIA;
 
 std::string espero_irteera() { return fitxategia_irakurri(ZERRENDA_DATUAK "/irteera.txt"); }
 
-std::string txostena(const char* testua) {
-  return std::string{"\nraised irteera_akatsa : "} + testua + "\n";
-}
+std::string txostena(const char* testua) { return std::string{"\nraised irteera_akatsa : "} + testua + "\n"; }
 
 void arrunta_da(const emaitza& e, const std::string& zer) {
   EXPECT_EQ(e.irteera, espero_irteera()) << zer;
@@ -127,7 +125,7 @@ TEST(Exekutagarria, TerminalGordinean) {
     close(nagusia);
     dup2(morroia, 1);
     close(morroia);
-    execl(exekutagarria.c_str(), exekutagarria.c_str(), static_cast<char*>(nullptr));
+    execl(exekutagarria, exekutagarria, static_cast<char*>(nullptr));
     _exit(127);
   }
   close(morroia);
@@ -146,6 +144,9 @@ TEST(Exekutagarria, TerminalGordinean) {
 
 // The only location text the program carries is a base name and a line.
 TEST(Exekutagarria, EraikitzeKarpetarikEzBitarrean) {
+#ifdef ZERRENDA_SANITIZED
+  GTEST_SKIP() << "the sanitizers keep full source paths for their reports";
+#endif
   const std::string bitarra = fitxategia_irakurri(exekutagarria);
   for (const std::string karpeta : {ZERRENDA_ITURBURUAK, ZERRENDA_ERAIKUNTZA}) {
     EXPECT_EQ(bitarra.find(karpeta), std::string::npos) << karpeta;

@@ -7,7 +7,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -16,19 +15,17 @@
 namespace zerrenda::proba {
 namespace {
 
-const std::string exekutagarria = ZERRENDA_EXEKUTAGARRIA;
+constexpr const char* exekutagarria = ZERRENDA_EXEKUTAGARRIA;
 constexpr int idazketa_kopurua = 23;
 
 struct errno_kasua {
-  const char* izena;
-  int balioa;
+  const char* izena;   // as strace takes it
   const char* testua;  // what the system says of it
 };
 
 constexpr errno_kasua erroreak[] = {
-    {"ENOSPC", ENOSPC, "No space left on device"}, {"EIO", EIO, "Input/output error"},
-    {"EPIPE", EPIPE, "Broken pipe"},               {"EBADF", EBADF, "Bad file descriptor"},
-    {"EDQUOT", EDQUOT, "Disk quota exceeded"},
+    {"ENOSPC", "No space left on device"}, {"EIO", "Input/output error"},     {"EPIPE", "Broken pipe"},
+    {"EBADF", "Bad file descriptor"},      {"EDQUOT", "Disk quota exceeded"},
 };
 
 // Runs the program with the writes chosen by `noiz` (strace's when=...)
@@ -80,7 +77,8 @@ TEST_F(HutsegiteMiaketa, IdazketaBakoitzaErrnoBakoitzarekin) {
       EXPECT_EQ(e.irteera, bakarraren_irteera(osoa_, k));
       EXPECT_EQ(e.egoera, 1);
       if (lerro_amaiera_da(k)) {
-        EXPECT_THAT(e.errorea, ::testing::MatchesRegex("\nraised irteera_akatsa : testu_irteera\\.cpp:[0-9]+\n"));
+        EXPECT_THAT(e.errorea,
+                    ::testing::MatchesRegex("\nraised irteera_akatsa : testu_irteera\\.cpp:[0-9]+\n"));
       } else {
         EXPECT_EQ(e.errorea, std::string{"\nraised irteera_akatsa : "} + errorea.testua + "\n");
       }
@@ -120,6 +118,12 @@ TEST_F(HutsegiteMiaketa, KtikAurreraDenaUkatuta) {
 // run says so and ends with the status CTest counts as skipped.
 int main(int argc, char** argv) {
   using namespace zerrenda::proba;
+#ifdef ZERRENDA_SANITIZED
+  // The sanitizer runtimes make write calls of their own (to probe memory),
+  // so the k-th write of the process is no longer the program's k-th.
+  std::puts("SKIP: the sweep counts writes, and a sanitized build makes writes of its own");
+  return 77;
+#endif
   const bool badago = badago_bidean("strace");
   if (!badago || exekutatu(agindua{{"strace", "-qq", "-o", "/dev/null", "true"}}).egoera != 0) {
     std::puts(badago ? "SKIP: strace cannot trace here" : "SKIP: strace is not installed");

@@ -5,11 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <string_view>
 
@@ -54,7 +55,7 @@ class muturra {
   muturra(const muturra&) = delete;
   muturra& operator=(const muturra&) = delete;
   ~muturra() {
-    if (fitxategia_ != nullptr) std::fclose(fitxategia_);
+    if (fitxategia_ != nullptr) (void)std::fclose(fitxategia_);
     if (irakurtzekoa_ >= 0) close(irakurtzekoa_);
     itxi_umearena();
   }
@@ -83,7 +84,8 @@ class muturra {
     char zatia[4096];
     if (irakurtzekoa_ >= 0) {
       ssize_t n;
-      while ((n = read(irakurtzekoa_, zatia, sizeof zatia)) > 0) edukia.append(zatia, static_cast<std::size_t>(n));
+      while ((n = read(irakurtzekoa_, zatia, sizeof zatia)) > 0)
+        edukia.append(zatia, static_cast<std::size_t>(n));
     } else if (fitxategia_ != nullptr) {
       std::rewind(fitxategia_);
       std::size_t n;
@@ -101,7 +103,9 @@ class muturra {
 
 std::vector<char*> c_zerrenda(std::vector<std::string>& katak) {
   std::vector<char*> zerrenda;
-  for (auto& kata : katak) zerrenda.push_back(kata.data());
+  zerrenda.reserve(katak.size() + 1);
+  std::transform(katak.begin(), katak.end(), std::back_inserter(zerrenda),
+                 [](std::string& kata) { return kata.data(); });
   zerrenda.push_back(nullptr);
   return zerrenda;
 }
@@ -125,7 +129,7 @@ emaitza exekutatu(const agindua& agindua) {
     dup2(sarrera, 0);
     irteera.umean_ezarri(1);
     errorea.umean_ezarri(2);
-    signal(SIGPIPE, agindua.sigpipe_ezikusita ? SIG_IGN : SIG_DFL);
+    (void)signal(SIGPIPE, agindua.sigpipe_ezikusita ? SIG_IGN : SIG_DFL);
     if (agindua.ingurunea) {
       execve(argv[0], argv.data(), envp.data());
     } else {
@@ -158,7 +162,7 @@ std::string fitxategia_irakurri(const std::string& bidea) {
   char zatia[4096];
   std::size_t n;
   while ((n = std::fread(zatia, 1, sizeof zatia, fitxategia)) > 0) edukia.append(zatia, n);
-  std::fclose(fitxategia);
+  (void)std::fclose(fitxategia);
   return edukia;
 }
 
@@ -169,7 +173,10 @@ bool badago_bidean(const std::string& izena) {
     const auto bukaera = std::min(karpetak.find(':'), karpetak.size());
     const std::string karpeta{karpetak.substr(0, bukaera)};
     karpetak.remove_prefix(std::min(bukaera + 1, karpetak.size()));
-    if (!karpeta.empty() && access((karpeta + "/" + izena).c_str(), X_OK) == 0) return true;
+    if (karpeta.empty()) continue;
+    std::string programa{karpeta};
+    programa.append("/").append(izena);
+    if (access(programa.c_str(), X_OK) == 0) return true;
   }
   return false;
 }

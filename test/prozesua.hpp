@@ -22,16 +22,16 @@ enum class hartzailea {
 struct agindua {
   explicit agindua(std::vector<std::string> argv) : argumentuak{std::move(argv)} {}
 
-  std::vector<std::string> argumentuak;                 // argv, from argv[0]
-  std::optional<std::vector<std::string>> ingurunea;    // nullopt: inherited
-  hartzailea irteera = hartzailea::fitxategia;          // stdout
-  hartzailea errorea = hartzailea::fitxategia;          // stderr
-  bool sigpipe_ezikusita = false;  // child starts with SIGPIPE ignored, else default
+  std::vector<std::string> argumentuak;               // argv, from argv[0]
+  std::optional<std::vector<std::string>> ingurunea;  // nullopt: inherited
+  hartzailea irteera = hartzailea::fitxategia;        // stdout
+  hartzailea errorea = hartzailea::fitxategia;        // stderr
+  bool sigpipe_ezikusita = false;                     // child starts with SIGPIPE ignored, else default
 };
 
 struct emaitza {
-  std::string irteera;  // what reached stdout, when it was a file or a pipe
-  std::string errorea;  // what reached stderr, when it was a file or a pipe
+  std::string irteera;          // what reached stdout, when it was a file or a pipe
+  std::string errorea;          // what reached stderr, when it was a file or a pipe
   std::optional<int> egoera;    // exit status, when the child exited
   std::optional<int> seinalea;  // the signal that ended it, otherwise
 };

@@ -37,7 +37,7 @@ class TestuIrteera : public ::testing::Test {
     char zatia[512];
     std::size_t n;
     while ((n = std::fread(zatia, 1, sizeof zatia, korrontea_.get())) > 0) edukia.append(zatia, n);
-    std::fseek(korrontea_.get(), 0, SEEK_END);
+    EXPECT_EQ(std::fseek(korrontea_.get(), 0, SEEK_END), 0);
     return edukia;
   }
 
@@ -49,6 +49,7 @@ constexpr eremu_formatua hamartarra_11{11, 10};
 
 struct eremu_kasua {
   std::int32_t balioa;
+  // cppcheck-suppress unusedStructMember ; read through GetParam()
   const char* espero;
 };
 
@@ -64,10 +65,12 @@ INSTANTIATE_TEST_SUITE_P(Mugak, EremuHamartarra,
                          ::testing::Values(eremu_kasua{0, "          0"}, eremu_kasua{1, "          1"},
                                            eremu_kasua{400, "        400"}, eremu_kasua{-5, "         -5"},
                                            eremu_kasua{2147483647, " 2147483647"},
-                                           eremu_kasua{std::numeric_limits<std::int32_t>::min(), "-2147483648"}),
+                                           eremu_kasua{std::numeric_limits<std::int32_t>::min(),
+                                                       "-2147483648"}),
                          [](const auto& kasua) {
                            const std::int32_t n = kasua.param.balioa;
-                           return (n < 0 ? "minus" : "") + std::to_string(n < 0 ? -static_cast<std::int64_t>(n) : n);
+                           return (n < 0 ? "minus" : "") +
+                                  std::to_string(n < 0 ? -static_cast<std::int64_t>(n) : n);
                          });
 
 TEST_F(TestuIrteera, BesteZabaleraEtaOinarriak) {

@@ -21,7 +21,7 @@ namespace {
 class IrteeraEstandarra : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::fflush(stdout);
+    ASSERT_EQ(std::fflush(stdout), 0);
     fitxategia_ = std::tmpfile();
     ASSERT_NE(fitxategia_, nullptr);
     gordea_ = dup(1);
@@ -31,15 +31,15 @@ class IrteeraEstandarra : public ::testing::Test {
   }
 
   void TearDown() override {
-    std::fflush(stdout);
-    dup2(gordea_, 1);
+    EXPECT_EQ(std::fflush(stdout), 0);
+    EXPECT_EQ(dup2(gordea_, 1), 1);
     close(gordea_);
-    std::fclose(fitxategia_);
+    EXPECT_EQ(std::fclose(fitxategia_), 0);
   }
 
   // What reached stdout so far.
   std::string idatzitakoa() {
-    std::fflush(stdout);  // the test process's stdout may be buffered
+    EXPECT_EQ(std::fflush(stdout), 0);  // the test process's stdout may be buffered
     std::rewind(fitxategia_);
     std::string edukia;
     char zatia[512];
