@@ -77,6 +77,9 @@ void idatzi_txostena(std::string_view izena, std::string_view testua) noexcept {
 
 // Reports the failure on stderr by what it is.
 void salatu(const std::exception_ptr& hutsegitea) noexcept {
+  // Set here rather than at start-up: a normal run never touches stderr.
+  // Unbuffered mode needs no buffer, so this cannot fail.
+  (void)std::setvbuf(stderr, nullptr, _IONBF, 0);
   try {
     std::rethrow_exception(hutsegitea);
   } catch (const zerrenda::akatsa& akatsa) {
@@ -91,10 +94,9 @@ void salatu(const std::exception_ptr& hutsegitea) noexcept {
 }  // namespace
 
 int main() {
-  // Unbuffered mode needs no buffer, so these cannot fail on the platforms
-  // the program is built for.
+  // Unbuffered: each piece of output reaches the device by its own write.
+  // That mode needs no buffer, so setvbuf cannot fail here.
   (void)std::setvbuf(stdout, nullptr, _IONBF, 0);
-  (void)std::setvbuf(stderr, nullptr, _IONBF, 0);
 
   const std::exception_ptr hutsegitea = exekutatu();
   if (!hutsegitea) {

@@ -34,20 +34,21 @@ void testu_irteera::lerro_berria() {
 }
 
 void testu_irteera::jarri_eremua(std::int32_t balioa, eremu_formatua formatua) {
-  // The longest image of a 32-bit value: base 2, a sign and 32 digits.
-  std::array<char, 33> irudia{};
-  char* const irudi_amaiera =
-      std::to_chars(irudia.data(), irudia.data() + irudia.size(), balioa, formatua.oinarria()).ptr;
-  const auto irudi_luzera = static_cast<std::size_t>(irudi_amaiera - irudia.data());
+  // The field is built in place: spaces, then the image right after them,
+  // and the field is the image with as many spaces before it as the width
+  // asks. The spaces are laid in one fixed-size block, which the compiler
+  // turns into a few vector stores, since this runs for every field.
+  constexpr std::ptrdiff_t irudi_tokia = 33;  // base 2: a sign and 32 digits
+  std::array<char, eremu_formatua::gehienezko_zabalera + irudi_tokia> bufferra;
+  char* const irudi_hasiera = bufferra.data() + eremu_formatua::gehienezko_zabalera;
+  std::fill(bufferra.data(), irudi_hasiera, ' ');
+  char* const amaiera =
+      std::to_chars(irudi_hasiera, bufferra.data() + bufferra.size(), balioa, formatua.oinarria()).ptr;
+  const std::ptrdiff_t betegarria =
+      std::max<std::ptrdiff_t>(formatua.zabalera() - (amaiera - irudi_hasiera), 0);
+  char* const eremu_hasiera = irudi_hasiera - betegarria;
 
-  static_assert(eremu_formatua::gehienezko_zabalera >= irudia.size());
-  std::array<char, eremu_formatua::gehienezko_zabalera> eremua{};
-  const auto eremu_luzera = std::max(static_cast<std::size_t>(formatua.zabalera()), irudi_luzera);
-  const auto betegarria = eremu_luzera - irudi_luzera;
-  std::fill_n(eremua.begin(), betegarria, ' ');
-  std::copy(irudia.data(), irudi_amaiera, eremua.begin() + static_cast<std::ptrdiff_t>(betegarria));
-
-  jarri_katea({eremua.data(), eremu_luzera});
+  jarri_katea({eremu_hasiera, amaiera});
 }
 
 void testu_irteera::osatu_lerro_irekia() {
