@@ -60,20 +60,20 @@ TEST(Exekutagarria, IngurunearenEraginikEz) {
   }
 }
 
-TEST(Exekutagarria, GailuBeteanTxostenaEtaEgoera1) {
-  agindua a{{exekutagarria}};
-  a.irteera = hartzailea::gailu_betea;
-  const emaitza e = exekutatu(a);
-  EXPECT_EQ(e.errorea, txostena("No space left on device"));
-  EXPECT_EQ(e.egoera, 1);
-}
-
-TEST(Exekutagarria, IrteeraItxitaTxostenaEtaEgoera1) {
-  agindua a{{exekutagarria}};
-  a.irteera = hartzailea::itxita;
-  const emaitza e = exekutatu(a);
-  EXPECT_EQ(e.errorea, txostena("Bad file descriptor"));
-  EXPECT_EQ(e.egoera, 1);
+// A full device and a closed descriptor: the report names the system's error.
+TEST(Exekutagarria, IrteeraUkatuaTxostenaEtaEgoera1) {
+  const struct {
+    hartzailea irteera;
+    const char* testua;
+  } kasuak[] = {{hartzailea::gailu_betea, "No space left on device"},
+                {hartzailea::itxita, "Bad file descriptor"}};
+  for (const auto& kasua : kasuak) {
+    agindua a{{exekutagarria}};
+    a.irteera = kasua.irteera;
+    const emaitza e = exekutatu(a);
+    EXPECT_EQ(e.errorea, txostena(kasua.testua));
+    EXPECT_EQ(e.egoera, 1) << kasua.testua;
+  }
 }
 
 // Nowhere to report: the status alone tells, and it still says failure.
