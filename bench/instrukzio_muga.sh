@@ -13,6 +13,11 @@ program=$(env -i "$here/instrukzioak.sh" "$1")
 floor=$(env -i "$here/instrukzioak.sh" "$2")
 excess=$((program - floor))
 echo "program $program, floor $floor, excess $excess (budget $budget) in an empty environment"
+# For the record, the ratio as a user sees it, in this environment.
+here_program=$("$here/instrukzioak.sh" "$1")
+here_floor=$("$here/instrukzioak.sh" "$2")
+echo "in this environment ($(env | wc -l) variables): program $here_program, floor $here_floor," \
+  "ratio $(awk -v p="$here_program" -v f="$here_floor" 'BEGIN {printf "%.3f", p / f}')"
 if [ "$excess" -gt "$budget" ]; then
   echo "FAIL: the program costs $excess instructions beyond the floor, over the budget of $budget"
   exit 1

@@ -1,7 +1,7 @@
 // Start-up, shutdown, the failure report and the exit status.
 //
-// The run: stdout and stderr unbuffered, so that each piece of output reaches
-// the device by its own write; the main procedure; then the end-of-run work,
+// The run: stdout unbuffered, so that each piece of output reaches the
+// device by its own write; the main procedure; then the end-of-run work,
 // which completes the open line. A failure anywhere is reported once, on
 // stderr, and the run exits with status 1. A run whose output did not all
 // go through never exits 0.

@@ -7,7 +7,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
+#include <numeric>
 #include <string>
 
 #include "prozesua.hpp"
@@ -35,46 +37,44 @@ emaitza ukatuta_exekutatu(const std::string& errorea, const std::string& noiz) {
                             "inject=write:error=" + errorea + ":when=" + noiz, exekutagarria}});
 }
 
+// The length of each write of a normal run.
+constexpr std::array<std::size_t, idazketa_kopurua> zati_luzerak = [] {
+  std::array<std::size_t, idazketa_kopurua> luzerak{};
+  luzerak.fill(11);
+  luzerak.front() = 43;
+  luzerak[1] = 1;
+  luzerak.back() = 1;
+  return luzerak;
+}();
+
+bool lerro_amaiera_da(int k) { return k == 2 || k == idazketa_kopurua; }
+
 class HutsegiteMiaketa : public ::testing::Test {
  protected:
+  // What a normal run's first `zenbat` writes put on stdout.
+  [[nodiscard]] std::string lehen_idazketak(int zenbat) const {
+    const auto luzera = std::accumulate(zati_luzerak.begin(), zati_luzerak.begin() + zenbat, std::size_t{0});
+    return osoa_.substr(0, luzera);
+  }
+
+  // What stdout holds when write k alone is refused: everything before it
+  // and, when the refused piece leaves a line open (the heading's line end,
+  // or any field but the first), the end-of-run line end.
+  [[nodiscard]] std::string bakarraren_irteera(int k) const {
+    const bool lerroa_irekita = k == 2 || (k >= 4 && k < idazketa_kopurua);
+    return lehen_idazketak(k - 1) + (lerroa_irekita ? "\n" : "");
+  }
+
+ private:
   const std::string osoa_ = fitxategia_irakurri(ZERRENDA_DATUAK "/irteera.txt");
-
-  // The first `luzera` bytes of a normal run's output.
-  [[nodiscard]] std::string aurrizkia(std::size_t luzera) const { return osoa_.substr(0, luzera); }
-
-  // Output bytes written by the first `zenbat` writes.
-  [[nodiscard]] static std::size_t idatzitako_bytak(int zenbat) {
-    std::size_t bytak = 0;
-    for (int k = 1; k <= zenbat; ++k) bytak += (k == 1 ? 43 : (k == 2 || k == 23) ? 1 : 11);
-    return bytak;
-  }
 };
-
-// Single fault at write k: what stdout holds afterwards. A line left open by
-// the refused piece is completed by the end-of-run line end.
-std::string bakarraren_irteera(const std::string& osoa, int k) {
-  switch (k) {
-    case 1:
-      return "";
-    case 2:
-      return osoa.substr(0, 43) + "\n";
-    case 3:
-      return osoa.substr(0, 44);
-    case 23:
-      return osoa.substr(0, 264);
-    default:
-      return osoa.substr(0, 44 + 11 * static_cast<std::size_t>(k - 3)) + "\n";
-  }
-}
-
-bool lerro_amaiera_da(int k) { return k == 2 || k == 23; }
 
 TEST_F(HutsegiteMiaketa, IdazketaBakoitzaErrnoBakoitzarekin) {
   for (const auto& errorea : erroreak) {
     for (int k = 1; k <= idazketa_kopurua; ++k) {
       SCOPED_TRACE(::testing::Message() << "write k=" << k << " refused with " << errorea.izena);
       const emaitza e = ukatuta_exekutatu(errorea.izena, std::to_string(k));
-      EXPECT_EQ(e.irteera, bakarraren_irteera(osoa_, k));
+      EXPECT_EQ(e.irteera, bakarraren_irteera(k));
       EXPECT_EQ(e.egoera, 1);
       if (lerro_amaiera_da(k)) {
         EXPECT_THAT(e.errorea,
@@ -93,7 +93,7 @@ TEST_F(HutsegiteMiaketa, EremuaEtaAmaierakoLerroaUkatuta) {
   for (int k = 4; k <= 22; ++k) {
     SCOPED_TRACE(::testing::Message() << "writes k=" << k << ".." << k + 1 << " refused");
     const emaitza e = ukatuta_exekutatu("ENOSPC", std::to_string(k) + ".." + std::to_string(k + 1));
-    EXPECT_EQ(e.irteera, aurrizkia(idatzitako_bytak(k - 1)));
+    EXPECT_EQ(e.irteera, lehen_idazketak(k - 1));
     EXPECT_EQ(e.errorea, "\nraised irteera_akatsa : No space left on device\n");
     EXPECT_EQ(e.egoera, 1);
   }
@@ -104,7 +104,7 @@ TEST_F(HutsegiteMiaketa, KtikAurreraDenaUkatuta) {
   for (int k = 1; k <= idazketa_kopurua + 1; ++k) {
     SCOPED_TRACE(::testing::Message() << "writes from k=" << k << " on refused");
     const emaitza e = ukatuta_exekutatu("EIO", std::to_string(k) + "+");
-    EXPECT_EQ(e.irteera, aurrizkia(idatzitako_bytak(k - 1)));
+    EXPECT_EQ(e.irteera, lehen_idazketak(k - 1));
     EXPECT_EQ(e.errorea, "");
     // Past the 23 writes only the report is left to refuse: none is made.
     EXPECT_EQ(e.egoera, k <= idazketa_kopurua ? 1 : 0);
