@@ -129,11 +129,7 @@ TEST(Exekutagarria, TerminalGordinean) {
     _exit(127);
   }
   close(morroia);
-  std::string jasoa;
-  char zatia[512];
-  ssize_t n;
-  // Once the child has exited and its side is closed, read reports EIO.
-  while ((n = read(nagusia, zatia, sizeof zatia)) > 0) jasoa.append(zatia, static_cast<std::size_t>(n));
+  const std::string jasoa = deskriptorea_irakurri(nagusia);
   close(nagusia);
   int egoera = 0;
   ASSERT_EQ(waitpid(umea, &egoera, 0), umea);

@@ -80,18 +80,9 @@ class muturra {
 
   // Everything the child wrote.
   std::string irakurri() {
-    std::string edukia;
-    char zatia[4096];
-    if (irakurtzekoa_ >= 0) {
-      ssize_t n;
-      while ((n = read(irakurtzekoa_, zatia, sizeof zatia)) > 0)
-        edukia.append(zatia, static_cast<std::size_t>(n));
-    } else if (fitxategia_ != nullptr) {
-      std::rewind(fitxategia_);
-      std::size_t n;
-      while ((n = std::fread(zatia, 1, sizeof zatia, fitxategia_)) > 0) edukia.append(zatia, n);
-    }
-    return edukia;
+    if (irakurtzekoa_ >= 0) return deskriptorea_irakurri(irakurtzekoa_);
+    if (fitxategia_ != nullptr) return korrontea_irakurri(fitxategia_);
+    return {};
   }
 
  private:
@@ -158,11 +149,25 @@ emaitza exekutatu(const agindua& agindua) {
 std::string fitxategia_irakurri(const std::string& bidea) {
   std::FILE* fitxategia = std::fopen(bidea.c_str(), "rb");
   if (fitxategia == nullptr) huts_egin("fopen " + bidea);
+  std::string edukia = korrontea_irakurri(fitxategia);
+  (void)std::fclose(fitxategia);
+  return edukia;
+}
+
+std::string korrontea_irakurri(std::FILE* korrontea) {
+  std::rewind(korrontea);
   std::string edukia;
   char zatia[4096];
   std::size_t n;
-  while ((n = std::fread(zatia, 1, sizeof zatia, fitxategia)) > 0) edukia.append(zatia, n);
-  (void)std::fclose(fitxategia);
+  while ((n = std::fread(zatia, 1, sizeof zatia, korrontea)) > 0) edukia.append(zatia, n);
+  return edukia;
+}
+
+std::string deskriptorea_irakurri(int fd) {
+  std::string edukia;
+  char zatia[4096];
+  ssize_t n;
+  while ((n = read(fd, zatia, sizeof zatia)) > 0) edukia.append(zatia, static_cast<std::size_t>(n));
   return edukia;
 }
 

@@ -3,6 +3,7 @@
 // Runs a program as a child process with its standard streams wired to real
 // files, pipes and devices, and collects what it wrote and how it ended.
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
@@ -40,6 +41,14 @@ struct emaitza {
 
 // The whole content of a file, byte for byte.
 [[nodiscard]] std::string fitxategia_irakurri(const std::string& bidea);
+
+// Everything in a stream, from its start to its end; the stream is left at
+// its end.
+[[nodiscard]] std::string korrontea_irakurri(std::FILE* korrontea);
+
+// Everything that can be read from a descriptor until end of file or an
+// error (a pseudo-terminal whose other side has closed reports EIO).
+[[nodiscard]] std::string deskriptorea_irakurri(int fd);
 
 // Whether a program of that name is on PATH.
 [[nodiscard]] bool badago_bidean(const std::string& izena);

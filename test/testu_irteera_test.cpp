@@ -12,6 +12,7 @@
 #include <string>
 
 #include "akatsak.hpp"
+#include "prozesua.hpp"
 
 namespace zerrenda {
 namespace {
@@ -32,11 +33,8 @@ class TestuIrteera : public ::testing::Test {
 
   // Everything written to the stream so far.
   std::string idatzitakoa() {
-    std::rewind(korrontea_.get());
-    std::string edukia;
-    char zatia[512];
-    std::size_t n;
-    while ((n = std::fread(zatia, 1, sizeof zatia, korrontea_.get())) > 0) edukia.append(zatia, n);
+    std::string edukia = proba::korrontea_irakurri(korrontea_.get());
+    // A stream open for update needs a seek between a read and the next write.
     EXPECT_EQ(std::fseek(korrontea_.get(), 0, SEEK_END), 0);
     return edukia;
   }

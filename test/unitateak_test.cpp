@@ -40,12 +40,7 @@ class IrteeraEstandarra : public ::testing::Test {
   // What reached stdout so far.
   std::string idatzitakoa() {
     EXPECT_EQ(std::fflush(stdout), 0);  // the test process's stdout may be buffered
-    std::rewind(fitxategia_);
-    std::string edukia;
-    char zatia[512];
-    std::size_t n;
-    while ((n = std::fread(zatia, 1, sizeof zatia, fitxategia_)) > 0) edukia.append(zatia, n);
-    return edukia;
+    return proba::korrontea_irakurri(fitxategia_);
   }
 
   static const irteera_kokapena& kokapena() { return irteera_estandarra().kokapena(); }
