@@ -3,14 +3,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -33,7 +27,7 @@ void arrunta_da(const emaitza& e, const std::string& zer) {
 
 TEST(Exekutagarria, FitxategiraEtaHodira) {
   for (const auto nora : {hartzailea::fitxategia, hartzailea::hodia}) {
-    agindua a{{exekutagarria}};
+    agindua a{programa()};
     a.irteera = nora;
     a.errorea = nora;
     arrunta_da(exekutatu(a), "hartzailea " + std::to_string(static_cast<int>(nora)));
@@ -44,7 +38,7 @@ TEST(Exekutagarria, ArgumentuakEzikusten) {
   const std::vector<std::vector<std::string>> kasuak = {
       {"--help"}, {""}, {std::string(5000, 'a')}, {"-", "--", "--version", "x"}};
   for (const auto& argumentuak : kasuak) {
-    agindua a{{exekutagarria}};
+    agindua a{programa()};
     a.argumentuak.insert(a.argumentuak.end(), argumentuak.begin(), argumentuak.end());
     arrunta_da(exekutatu(a), "arguments starting " + argumentuak.front().substr(0, 10));
   }
@@ -54,7 +48,7 @@ TEST(Exekutagarria, IngurunearenEraginikEz) {
   const std::vector<std::vector<std::string>> inguruneak = {
       {}, {"LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8"}, {"LC_ALL=C.UTF-8", "TERM=dumb", "COLUMNS=5"}};
   for (const auto& ingurunea : inguruneak) {
-    agindua a{{exekutagarria}};
+    agindua a{programa()};
     a.ingurunea = ingurunea;
     arrunta_da(exekutatu(a), "environment of " + std::to_string(ingurunea.size()) + " variables");
   }
@@ -68,7 +62,7 @@ TEST(Exekutagarria, IrteeraUkatuaTxostenaEtaEgoera1) {
   } kasuak[] = {{hartzailea::gailu_betea, "No space left on device"},
                 {hartzailea::itxita, "Bad file descriptor"}};
   for (const auto& kasua : kasuak) {
-    agindua a{{exekutagarria}};
+    agindua a{programa()};
     a.irteera = kasua.irteera;
     const emaitza e = exekutatu(a);
     EXPECT_EQ(e.errorea, txostena(kasua.testua));
@@ -81,7 +75,7 @@ TEST(Exekutagarria, IrteeraEtaErroreaUkatutaEgoera1) {
   const hartzailea ukatzaileak[] = {hartzailea::gailu_betea, hartzailea::itxita};
   for (const auto irteera : ukatzaileak) {
     for (const auto errorea : ukatzaileak) {
-      agindua a{{exekutagarria}};
+      agindua a{programa()};
       a.irteera = irteera;
       a.errorea = errorea;
       const emaitza e = exekutatu(a);
@@ -92,7 +86,7 @@ TEST(Exekutagarria, IrteeraEtaErroreaUkatutaEgoera1) {
 }
 
 TEST(Exekutagarria, IrakurlerikGabekoHodiaSigpipeLehenetsiarekin) {
-  agindua a{{exekutagarria}};
+  agindua a{programa()};
   a.irteera = hartzailea::hodi_itxia;
   const emaitza e = exekutatu(a);
   EXPECT_EQ(e.seinalea, SIGPIPE);
@@ -100,7 +94,7 @@ TEST(Exekutagarria, IrakurlerikGabekoHodiaSigpipeLehenetsiarekin) {
 }
 
 TEST(Exekutagarria, IrakurlerikGabekoHodiaSigpipeEzikusita) {
-  agindua a{{exekutagarria}};
+  agindua a{programa()};
   a.irteera = hartzailea::hodi_itxia;
   a.sigpipe_ezikusita = true;
   const emaitza e = exekutatu(a);
@@ -111,31 +105,9 @@ TEST(Exekutagarria, IrakurlerikGabekoHodiaSigpipeEzikusita) {
 // On a raw terminal the bytes arrive as the program wrote them: it never
 // writes a carriage return itself.
 TEST(Exekutagarria, TerminalGordinean) {
-  int nagusia = -1;
-  int morroia = -1;
-  ASSERT_EQ(openpty(&nagusia, &morroia, nullptr, nullptr, nullptr), 0) << std::strerror(errno);
-  termios ezarpenak{};
-  ASSERT_EQ(tcgetattr(morroia, &ezarpenak), 0);
-  cfmakeraw(&ezarpenak);
-  ASSERT_EQ(tcsetattr(morroia, TCSANOW, &ezarpenak), 0);
-
-  const pid_t umea = fork();
-  ASSERT_GE(umea, 0);
-  if (umea == 0) {
-    close(nagusia);
-    dup2(morroia, 1);
-    close(morroia);
-    execl(exekutagarria, exekutagarria, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(morroia);
-  const std::string jasoa = deskriptorea_irakurri(nagusia);
-  close(nagusia);
-  int egoera = 0;
-  ASSERT_EQ(waitpid(umea, &egoera, 0), umea);
-  EXPECT_TRUE(WIFEXITED(egoera) && WEXITSTATUS(egoera) == 0);
-  EXPECT_EQ(jasoa, espero_irteera());
-  EXPECT_EQ(jasoa.find('\r'), std::string::npos);
+  agindua a{programa()};
+  a.irteera = hartzailea::terminal_gordina;
+  arrunta_da(exekutatu(a), "raw terminal");
 }
 
 // The only location text the program carries is a base name and a line.

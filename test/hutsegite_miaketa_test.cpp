@@ -11,13 +11,13 @@
 #include <cstdio>
 #include <numeric>
 #include <string>
+#include <vector>
 
 #include "prozesua.hpp"
 
 namespace zerrenda::proba {
 namespace {
 
-constexpr const char* exekutagarria = ZERRENDA_EXEKUTAGARRIA;
 constexpr int idazketa_kopurua = 23;
 
 struct errno_kasua {
@@ -33,8 +33,11 @@ constexpr errno_kasua erroreak[] = {
 // Runs the program with the writes chosen by `noiz` (strace's when=...)
 // failing with `errorea`.
 emaitza ukatuta_exekutatu(const std::string& errorea, const std::string& noiz) {
-  return exekutatu(agindua{{"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=write", "-e",
-                            "inject=write:error=" + errorea + ":when=" + noiz, exekutagarria}});
+  agindua a{{"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=write", "-e",
+              "inject=write:error=" + errorea + ":when=" + noiz}};
+  const std::vector<std::string> p = programa();
+  a.argumentuak.insert(a.argumentuak.end(), p.begin(), p.end());
+  return exekutatu(a);
 }
 
 // The length of each write of a normal run.

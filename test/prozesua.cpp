@@ -1,8 +1,11 @@
 #include "prozesua.hpp"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,6 +51,9 @@ class muturra {
         umearena_ = open("/dev/full", O_WRONLY | O_CLOEXEC);
         if (umearena_ < 0) huts_egin("open /dev/full");
         break;
+      case hartzailea::terminal_gordina:
+        ireki_terminal_gordina();
+        break;
       case hartzailea::itxita:
         break;
     }
@@ -58,6 +64,23 @@ class muturra {
     if (fitxategia_ != nullptr) (void)std::fclose(fitxategia_);
     if (irakurtzekoa_ >= 0) close(irakurtzekoa_);
     itxi_umearena();
+  }
+
+  // A pseudo-terminal in raw mode: what the child writes arrives unchanged,
+  // so a carriage return in it could only come from the child.
+  void ireki_terminal_gordina() {
+    int nagusia = -1;
+    int morroia = -1;
+    if (openpty(&nagusia, &morroia, nullptr, nullptr, nullptr) != 0) huts_egin("openpty");
+    irakurtzekoa_ = nagusia;
+    umearena_ = morroia;
+    termios ezarpenak{};
+    if (tcgetattr(morroia, &ezarpenak) != 0) huts_egin("tcgetattr");
+    cfmakeraw(&ezarpenak);
+    if (tcsetattr(morroia, TCSANOW, &ezarpenak) != 0) huts_egin("tcsetattr");
+    for (const int fd : {nagusia, morroia}) {
+      if (fcntl(fd, F_SETFD, FD_CLOEXEC) != 0) huts_egin("fcntl");
+    }
   }
 
   // In the child, after fork: puts the stream on descriptor fd.
@@ -121,6 +144,13 @@ emaitza exekutatu(const agindua& agindua) {
     irteera.umean_ezarri(1);
     errorea.umean_ezarri(2);
     (void)signal(SIGPIPE, agindua.sigpipe_ezikusita ? SIG_IGN : SIG_DFL);
+    if (agindua.fitxategi_muga) {
+      // Past the limit a write is cut short or fails with EFBIG, instead of
+      // the process being killed by SIGXFSZ.
+      (void)signal(SIGXFSZ, SIG_IGN);
+      const rlimit muga{*agindua.fitxategi_muga, *agindua.fitxategi_muga};
+      if (setrlimit(RLIMIT_FSIZE, &muga) != 0) _exit(126);
+    }
     if (agindua.ingurunea) {
       execve(argv[0], argv.data(), envp.data());
     } else {
@@ -169,6 +199,19 @@ std::string deskriptorea_irakurri(int fd) {
   ssize_t n;
   while ((n = read(fd, zatia, sizeof zatia)) > 0) edukia.append(zatia, static_cast<std::size_t>(n));
   return edukia;
+}
+
+std::vector<std::string> programa() {
+  // A CMake list: empty on a native build, else the emulator and its options.
+  std::string_view emulatzailea = ZERRENDA_EMULATZAILEA;
+  std::vector<std::string> hitzak;
+  while (!emulatzailea.empty()) {
+    const auto bukaera = std::min(emulatzailea.find(';'), emulatzailea.size());
+    hitzak.emplace_back(emulatzailea.substr(0, bukaera));
+    emulatzailea.remove_prefix(std::min(bukaera + 1, emulatzailea.size()));
+  }
+  hitzak.emplace_back(ZERRENDA_EXEKUTAGARRIA);
+  return hitzak;
 }
 
 bool badago_bidean(const std::string& izena) {

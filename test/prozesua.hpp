@@ -3,6 +3,7 @@
 // Runs a program as a child process with its standard streams wired to real
 // files, pipes and devices, and collects what it wrote and how it ended.
 
+#include <cstddef>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@ enum class hartzailea {
   hodi_itxia,   // a pipe whose read end is closed before the child starts
   gailu_betea,  // /dev/full: every write fails with ENOSPC
   itxita,       // the descriptor is closed
+  terminal_gordina,  // a pseudo-terminal in raw mode, read to its end
 };
 
 struct agindua {
@@ -28,6 +30,7 @@ struct agindua {
   hartzailea irteera = hartzailea::fitxategia;        // stdout
   hartzailea errorea = hartzailea::fitxategia;        // stderr
   bool sigpipe_ezikusita = false;                     // child starts with SIGPIPE ignored, else default
+  std::optional<std::size_t> fitxategi_muga;          // RLIMIT_FSIZE in bytes, SIGXFSZ ignored
 };
 
 struct emaitza {
@@ -49,6 +52,11 @@ struct emaitza {
 // Everything that can be read from a descriptor until end of file or an
 // error (a pseudo-terminal whose other side has closed reports EIO).
 [[nodiscard]] std::string deskriptorea_irakurri(int fd);
+
+// The program under test as the first words of an argv: the built
+// executable, preceded by the emulator that runs it when the build is for
+// another architecture.
+[[nodiscard]] std::vector<std::string> programa();
 
 // Whether a program of that name is on PATH.
 [[nodiscard]] bool badago_bidean(const std::string& izena);

@@ -3,13 +3,35 @@
 # mingw-w64 and runs it under wine. Its stdout stays in text mode, so each
 # line feed reaches a file as CR LF: the bytes must equal FIXTURE, and a
 # full device must still give the report and status 1.
+#
+# wine keeps its state in a prefix, which it makes on first use and fills
+# (some 700 MB) under HOME. Here the prefix and wine's HOME both live in the
+# build tree, the prefix is made by wineboot with its chatter kept in a log,
+# and the menu builder, which would write desktop entries, is turned off.
 set -euo pipefail
 source_dir=$1
 fixture=$2
-export WINEDEBUG=-all
 cd "$source_dir"
 cmake --workflow --preset mingw >/dev/null
 exe=build/mingw/src/erakutsi_zerrenda.exe
+
+wine_dir=$source_dir/build/mingw/wine
+export HOME=$wine_dir/home
+export WINEPREFIX=$wine_dir/prefix
+export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES=winemenubuilder.exe=d
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  rm -rf "$wine_dir"
+  mkdir -p "$HOME"
+  if ! wineboot --init >"$wine_dir/wineboot.log" 2>&1; then
+    echo "FAIL: wineboot could not make the prefix:"
+    cat "$wine_dir/wineboot.log"
+    exit 1
+  fi
+  wineserver --wait
+fi
+
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
