@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstddef>
 
 #include "akatsak.hpp"
 #include "aritmetika_egiaztatua.hpp"
@@ -18,8 +19,14 @@ void testu_irteera::jarri_katea(std::string_view katea) {
   // Cleared first, so that a failure which sets no errno carries no text
   // rather than a stale one.
   errno = 0;
-  if (std::fwrite(katea.data(), 1, katea.size(), korrontea_) != katea.size()) {
-    throw irteera_akatsa::errno_batetik(errno);
+  const std::size_t idatzia = std::fwrite(katea.data(), 1, katea.size(), korrontea_);
+  if (idatzia != katea.size()) {
+    const int errno_balioa = errno;
+    // The bytes that went through are on the device: the position counts
+    // them, so that the end of the run still sees the line as open. Fewer
+    // than the whole string, so the sum checked above covers it.
+    kokapena_.zutabea = gehitu(kokapena_.zutabea, idatzia);
+    throw irteera_akatsa::errno_batetik(errno_balioa);
   }
   kokapena_.zutabea = zutabe_berria;
 }

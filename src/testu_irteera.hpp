@@ -48,9 +48,9 @@ class eremu_formatua {
 };
 
 // Writes to one stream and tracks its output position. Each operation makes
-// one stdio call for its whole piece and moves the position only once that
-// call went through; a refused write raises irteera_akatsa and leaves the
-// position where it was. Arithmetic on the position is checked.
+// one stdio call for its whole piece. A refused write raises irteera_akatsa;
+// the position then counts only the bytes that did go through, none when the
+// whole piece was refused. Arithmetic on the position is checked.
 class testu_irteera {
  public:
   explicit testu_irteera(std::FILE* korrontea, irteera_kokapena hasiera = {}) noexcept

@@ -1,11 +1,14 @@
 // The built executable, run as a user runs it: stdout to a file, a pipe, a
-// full device, a closed descriptor and a terminal.
+// raw terminal, a full device, a closed descriptor and a file-size limit.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstddef>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "prozesua.hpp"
@@ -19,70 +22,169 @@ std::string espero_irteera() { return fitxategia_irakurri(ZERRENDA_DATUAK "/irte
 
 std::string txostena(const char* testua) { return std::string{"\nraised irteera_akatsa : "} + testua + "\n"; }
 
-void arrunta_da(const emaitza& e, const std::string& zer) {
-  EXPECT_EQ(e.irteera, espero_irteera()) << zer;
-  EXPECT_EQ(e.errorea, "") << zer;
-  EXPECT_EQ(e.egoera, 0) << zer;
+const char* izena(hartzailea nora) {
+  switch (nora) {
+    case hartzailea::fitxategia:
+      return "fitxategia";
+    case hartzailea::hodia:
+      return "hodia";
+    case hartzailea::hodi_itxia:
+      return "hodi_itxia";
+    case hartzailea::gailu_betea:
+      return "gailu_betea";
+    case hartzailea::itxita:
+      return "itxita";
+    case hartzailea::terminal_gordina:
+      return "terminal_gordina";
+  }
+  return "?";
 }
 
-TEST(Exekutagarria, FitxategiraEtaHodira) {
-  for (const auto nora : {hartzailea::fitxategia, hartzailea::hodia}) {
-    agindua a{programa()};
-    a.irteera = nora;
-    a.errorea = nora;
-    arrunta_da(exekutatu(a), "hartzailea " + std::to_string(static_cast<int>(nora)));
-  }
+void arrunta_da(const emaitza& e) {
+  EXPECT_EQ(e.irteera, espero_irteera());
+  EXPECT_EQ(e.errorea, "");
+  EXPECT_EQ(e.egoera, 0);
 }
 
-TEST(Exekutagarria, ArgumentuakEzikusten) {
-  const std::vector<std::vector<std::string>> kasuak = {
-      {"--help"}, {""}, {std::string(5000, 'a')}, {"-", "--", "--version", "x"}};
-  for (const auto& argumentuak : kasuak) {
-    agindua a{programa()};
-    a.argumentuak.insert(a.argumentuak.end(), argumentuak.begin(), argumentuak.end());
-    arrunta_da(exekutatu(a), "arguments starting " + argumentuak.front().substr(0, 10));
-  }
+// A file, a pipe and a raw terminal all receive the same bytes. On the raw
+// terminal they arrive as the program wrote them, with no carriage return.
+class Hartzailea : public ::testing::TestWithParam<hartzailea> {};
+
+TEST_P(Hartzailea, ByteBeraknEgoera0) {
+  agindua a{programa()};
+  a.irteera = GetParam();
+  if (GetParam() != hartzailea::terminal_gordina) a.errorea = GetParam();
+  arrunta_da(exekutatu(a));
 }
 
-TEST(Exekutagarria, IngurunearenEraginikEz) {
-  const std::vector<std::vector<std::string>> inguruneak = {
-      {}, {"LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8"}, {"LC_ALL=C.UTF-8", "TERM=dumb", "COLUMNS=5"}};
-  for (const auto& ingurunea : inguruneak) {
-    agindua a{programa()};
-    a.ingurunea = ingurunea;
-    arrunta_da(exekutatu(a), "environment of " + std::to_string(ingurunea.size()) + " variables");
-  }
+INSTANTIATE_TEST_SUITE_P(Exekutagarria, Hartzailea,
+                         ::testing::Values(hartzailea::fitxategia, hartzailea::hodia,
+                                           hartzailea::terminal_gordina),
+                         [](const auto& kasua) { return std::string{izena(kasua.param)}; });
+
+struct argumentu_kasua {
+  const char* izena;
+  std::vector<std::string> argumentuak;
+};
+
+void PrintTo(const argumentu_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
+
+class Argumentuak : public ::testing::TestWithParam<argumentu_kasua> {};
+
+TEST_P(Argumentuak, EzikustenDira) {
+  agindua a{programa()};
+  a.argumentuak.insert(a.argumentuak.end(), GetParam().argumentuak.begin(), GetParam().argumentuak.end());
+  arrunta_da(exekutatu(a));
 }
 
-// A full device and a closed descriptor: the report names the system's error.
-TEST(Exekutagarria, IrteeraUkatuaTxostenaEtaEgoera1) {
-  const struct {
-    hartzailea irteera;
-    const char* testua;
-  } kasuak[] = {{hartzailea::gailu_betea, "No space left on device"},
-                {hartzailea::itxita, "Bad file descriptor"}};
-  for (const auto& kasua : kasuak) {
-    agindua a{programa()};
-    a.irteera = kasua.irteera;
-    const emaitza e = exekutatu(a);
-    EXPECT_EQ(e.errorea, txostena(kasua.testua));
-    EXPECT_EQ(e.egoera, 1) << kasua.testua;
-  }
+INSTANTIATE_TEST_SUITE_P(Exekutagarria, Argumentuak,
+                         ::testing::Values(argumentu_kasua{"help", {"--help"}},
+                                           argumentu_kasua{"hutsa", {""}},
+                                           argumentu_kasua{"luzea", {std::string(5000, 'a')}},
+                                           argumentu_kasua{"hainbat", {"-", "--", "--version", "x"}}),
+                         [](const auto& kasua) { return std::string{kasua.param.izena}; });
+
+struct ingurune_kasua {
+  const char* izena;
+  std::vector<std::string> aldagaiak;
+};
+
+void PrintTo(const ingurune_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
+
+class Ingurunea : public ::testing::TestWithParam<ingurune_kasua> {};
+
+TEST_P(Ingurunea, EraginikEz) {
+  agindua a{programa()};
+  a.ingurunea = GetParam().aldagaiak;
+  arrunta_da(exekutatu(a));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Exekutagarria, Ingurunea,
+    ::testing::Values(ingurune_kasua{"hutsa", {}},
+                      ingurune_kasua{"alemana", {"LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8"}},
+                      ingurune_kasua{"terminal_estua", {"LC_ALL=C.UTF-8", "TERM=dumb", "COLUMNS=5"}}),
+    [](const auto& kasua) { return std::string{kasua.param.izena}; });
+
+// A full device and a closed descriptor: the report names the system's
+// error, and nothing reaches stdout.
+class IrteeraUkatua : public ::testing::TestWithParam<hartzailea> {};
+
+TEST_P(IrteeraUkatua, TxostenaEtaEgoera1) {
+  agindua a{programa()};
+  a.irteera = GetParam();
+  const emaitza e = exekutatu(a);
+  EXPECT_EQ(e.errorea, txostena(GetParam() == hartzailea::gailu_betea ? "No space left on device"
+                                                                      : "Bad file descriptor"));
+  EXPECT_EQ(e.egoera, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exekutagarria, IrteeraUkatua,
+                         ::testing::Values(hartzailea::gailu_betea, hartzailea::itxita),
+                         [](const auto& kasua) { return std::string{izena(kasua.param)}; });
 
 // Nowhere to report: the status alone tells, and it still says failure.
-TEST(Exekutagarria, IrteeraEtaErroreaUkatutaEgoera1) {
-  const hartzailea ukatzaileak[] = {hartzailea::gailu_betea, hartzailea::itxita};
-  for (const auto irteera : ukatzaileak) {
-    for (const auto errorea : ukatzaileak) {
-      agindua a{programa()};
-      a.irteera = irteera;
-      a.errorea = errorea;
-      const emaitza e = exekutatu(a);
-      EXPECT_EQ(e.egoera, 1) << static_cast<int>(irteera) << "/" << static_cast<int>(errorea);
-      EXPECT_FALSE(e.seinalea.has_value());
-    }
+class IrteeraEtaErroreaUkatuak : public ::testing::TestWithParam<std::tuple<hartzailea, hartzailea>> {};
+
+TEST_P(IrteeraEtaErroreaUkatuak, Egoera1) {
+  agindua a{programa()};
+  a.irteera = std::get<0>(GetParam());
+  a.errorea = std::get<1>(GetParam());
+  const emaitza e = exekutatu(a);
+  EXPECT_EQ(e.egoera, 1);
+  EXPECT_FALSE(e.seinalea.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Exekutagarria, IrteeraEtaErroreaUkatuak,
+                         ::testing::Combine(::testing::Values(hartzailea::gailu_betea, hartzailea::itxita),
+                                            ::testing::Values(hartzailea::gailu_betea, hartzailea::itxita)),
+                         [](const auto& kasua) {
+                           return std::string{izena(std::get<0>(kasua.param))} + "_" +
+                                  izena(std::get<1>(kasua.param));
+                         });
+
+// A file-size limit on stdout: the write that crosses it goes through in
+// part, and the rest of it fails with EFBIG. The file then holds exactly the
+// bytes up to the limit, and the report is about the first refused write:
+// a piece cut short or refused, or a line end (then its location).
+struct muga_kasua {
+  const char* izena;
+  std::size_t muga;
+  const char* testua;  // the report's text; the location of a line end when null
+};
+
+void PrintTo(const muga_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
+
+class FitxategiMuga : public ::testing::TestWithParam<muga_kasua> {};
+
+TEST_P(FitxategiMuga, MugarainokoBytakEtaTxostena) {
+  agindua a{programa()};
+  a.fitxategi_muga = GetParam().muga;
+  a.errorea = hartzailea::hodia;  // the limit is on files: the report must not meet it
+  const emaitza e = exekutatu(a);
+  EXPECT_EQ(e.irteera, espero_irteera().substr(0, GetParam().muga));
+  EXPECT_EQ(e.egoera, 1);
+  if (GetParam().testua != nullptr) {
+    EXPECT_EQ(e.errorea, txostena(GetParam().testua));
+  } else {
+    EXPECT_THAT(e.errorea, ::testing::MatchesRegex("\nraised irteera_akatsa : testu_irteera\\.cpp:[0-9]+\n"));
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(Exekutagarria, FitxategiMuga,
+                         ::testing::Values(muga_kasua{"izenburuaren_barruan", 20, "File too large"},
+                                           muga_kasua{"izenburuaren_amaieran", 43, nullptr},
+                                           muga_kasua{"lehen_lerroaren_ondoren", 44, "File too large"},
+                                           muga_kasua{"eremu_baten_barruan", 50, "File too large"},
+                                           muga_kasua{"eremu_baten_amaieran", 55, "File too large"},
+                                           muga_kasua{"azken_eremuaren_barruan", 260, "File too large"},
+                                           muga_kasua{"azken_lerro_amaiera_kanpoan", 264, nullptr}),
+                         [](const auto& kasua) { return std::string{kasua.param.izena}; });
+
+TEST(Exekutagarria, FitxategiMugaNahikoarekinArrunta) {
+  agindua a{programa()};
+  a.fitxategi_muga = espero_irteera().size();
+  arrunta_da(exekutatu(a));
 }
 
 TEST(Exekutagarria, IrakurlerikGabekoHodiaSigpipeLehenetsiarekin) {
@@ -100,14 +202,6 @@ TEST(Exekutagarria, IrakurlerikGabekoHodiaSigpipeEzikusita) {
   const emaitza e = exekutatu(a);
   EXPECT_EQ(e.errorea, txostena("Broken pipe"));
   EXPECT_EQ(e.egoera, 1);
-}
-
-// On a raw terminal the bytes arrive as the program wrote them: it never
-// writes a carriage return itself.
-TEST(Exekutagarria, TerminalGordinean) {
-  agindua a{programa()};
-  a.irteera = hartzailea::terminal_gordina;
-  arrunta_da(exekutatu(a), "raw terminal");
 }
 
 // The only location text the program carries is a base name and a line.

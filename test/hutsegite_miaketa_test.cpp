@@ -34,7 +34,7 @@ constexpr errno_kasua erroreak[] = {
 // failing with `errorea`.
 emaitza ukatuta_exekutatu(const std::string& errorea, const std::string& noiz) {
   agindua a{{"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=write", "-e",
-              "inject=write:error=" + errorea + ":when=" + noiz}};
+             "inject=write:error=" + errorea + ":when=" + noiz}};
   const std::vector<std::string> p = programa();
   a.argumentuak.insert(a.argumentuak.end(), p.begin(), p.end());
   return exekutatu(a);

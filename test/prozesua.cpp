@@ -115,6 +115,17 @@ class muturra {
   int irakurtzekoa_ = -1;
 };
 
+// The words of `katea` between the separators; none for an empty string.
+std::vector<std::string> zatitu(std::string_view katea, char bereizlea) {
+  std::vector<std::string> zatiak;
+  while (!katea.empty()) {
+    const auto bukaera = std::min(katea.find(bereizlea), katea.size());
+    zatiak.emplace_back(katea.substr(0, bukaera));
+    katea.remove_prefix(std::min(bukaera + 1, katea.size()));
+  }
+  return zatiak;
+}
+
 std::vector<char*> c_zerrenda(std::vector<std::string>& katak) {
   std::vector<char*> zerrenda;
   zerrenda.reserve(katak.size() + 1);
@@ -203,30 +214,19 @@ std::string deskriptorea_irakurri(int fd) {
 
 std::vector<std::string> programa() {
   // A CMake list: empty on a native build, else the emulator and its options.
-  std::string_view emulatzailea = ZERRENDA_EMULATZAILEA;
-  std::vector<std::string> hitzak;
-  while (!emulatzailea.empty()) {
-    const auto bukaera = std::min(emulatzailea.find(';'), emulatzailea.size());
-    hitzak.emplace_back(emulatzailea.substr(0, bukaera));
-    emulatzailea.remove_prefix(std::min(bukaera + 1, emulatzailea.size()));
-  }
+  std::vector<std::string> hitzak = zatitu(ZERRENDA_EMULATZAILEA, ';');
   hitzak.emplace_back(ZERRENDA_EXEKUTAGARRIA);
   return hitzak;
 }
 
 bool badago_bidean(const std::string& izena) {
   const char* bidea = std::getenv("PATH");
-  std::string_view karpetak = bidea != nullptr ? bidea : "";
-  while (!karpetak.empty()) {
-    const auto bukaera = std::min(karpetak.find(':'), karpetak.size());
-    const std::string karpeta{karpetak.substr(0, bukaera)};
-    karpetak.remove_prefix(std::min(bukaera + 1, karpetak.size()));
-    if (karpeta.empty()) continue;
-    std::string programa{karpeta};
-    programa.append("/").append(izena);
-    if (access(programa.c_str(), X_OK) == 0) return true;
-  }
-  return false;
+  const std::vector<std::string> karpetak = zatitu(bidea != nullptr ? bidea : "", ':');
+  return std::any_of(karpetak.begin(), karpetak.end(), [&izena](std::string karpeta) {
+    if (karpeta.empty()) return false;
+    karpeta.append("/").append(izena);
+    return access(karpeta.c_str(), X_OK) == 0;
+  });
 }
 
 }  // namespace zerrenda::proba

@@ -14,11 +14,11 @@ namespace zerrenda::proba {
 
 // Where one of the child's output streams goes.
 enum class hartzailea {
-  fitxategia,   // a temporary file, read back afterwards
-  hodia,        // a pipe, read to its end
-  hodi_itxia,   // a pipe whose read end is closed before the child starts
-  gailu_betea,  // /dev/full: every write fails with ENOSPC
-  itxita,       // the descriptor is closed
+  fitxategia,        // a temporary file, read back afterwards
+  hodia,             // a pipe, read to its end
+  hodi_itxia,        // a pipe whose read end is closed before the child starts
+  gailu_betea,       // /dev/full: every write fails with ENOSPC
+  itxita,            // the descriptor is closed
   terminal_gordina,  // a pseudo-terminal in raw mode, read to its end
 };
 

@@ -9,9 +9,11 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "akatsak.hpp"
+#include "gailu_gidatua.hpp"
 #include "prozesua.hpp"
 
 namespace zerrenda {
@@ -47,9 +49,11 @@ constexpr eremu_formatua hamartarra_11{11, 10};
 
 struct eremu_kasua {
   std::int32_t balioa;
-  // cppcheck-suppress unusedStructMember ; read through GetParam()
   const char* espero;
 };
+
+// Named by the value, so that a failure and the test's name say which.
+void PrintTo(const eremu_kasua& kasua, std::ostream* os) { *os << kasua.balioa; }
 
 class EremuHamartarra : public TestuIrteera, public ::testing::WithParamInterface<eremu_kasua> {};
 
@@ -87,9 +91,10 @@ TEST_F(TestuIrteera, IrudiLuzeagoaEzDaMozten) {
 
 TEST_F(TestuIrteera, HogeiEremuLerroBakarrean) {
   for (std::int32_t n = 1; n <= 20; ++n) irteera_.jarri_eremua(n * n, hamartarra_11);
-  const std::string lerroa = idatzitakoa();
-  EXPECT_EQ(lerroa.size(), 220U);
-  EXPECT_EQ(lerroa.find('\n'), std::string::npos);
+  // The fixture's second line, without its line end.
+  const std::string osoa = proba::fitxategia_irakurri(ZERRENDA_DATUAK "/irteera.txt");
+  const std::size_t hasiera = osoa.find('\n') + 1;
+  EXPECT_EQ(idatzitakoa(), osoa.substr(hasiera, osoa.size() - hasiera - 1));
   EXPECT_EQ(irteera_.kokapena(), (irteera_kokapena{221, 1, 1}));
 }
 
@@ -128,14 +133,17 @@ class GailuBetea : public TestuIrteera {
   void SetUp() override { ireki(std::fopen("/dev/full", "w")); }
 };
 
-TEST_F(GailuBetea, KateHutsakEzDuEzerIdazten) {
-  EXPECT_NO_THROW(irteera_.jarri_katea(""));
-  EXPECT_EQ(irteera_.kokapena(), irteera_kokapena{});
-}
-
-TEST_F(GailuBetea, LerroIrekirikGabeOsatzeakEzDuEzerIdazten) {
-  EXPECT_NO_THROW(irteera_.osatu_lerro_irekia());
-  EXPECT_EQ(irteera_.kokapena(), irteera_kokapena{});
+// An empty string, and completing a line that holds nothing.
+TEST_F(GailuBetea, EzerIdatziBeharEzDutenEragiketak) {
+  const struct {
+    const char* zer;
+    void (*eragiketa)(testu_irteera&);
+  } kasuak[] = {{"empty string", [](testu_irteera& i) { i.jarri_katea(""); }},
+                {"complete an empty line", [](testu_irteera& i) { i.osatu_lerro_irekia(); }}};
+  for (const auto& kasua : kasuak) {
+    EXPECT_NO_THROW(kasua.eragiketa(irteera_)) << kasua.zer;
+    EXPECT_EQ(irteera_.kokapena(), irteera_kokapena{}) << kasua.zer;
+  }
 }
 
 TEST_F(GailuBetea, KateEtaEremuUkatuakSistemarenTestua) {
@@ -181,6 +189,29 @@ TEST_F(IrakurtzekoKorrontea, IdazketaUkatuaEbadf) {
   }
   EXPECT_THROW(irteera_.lerro_berria(), irteera_akatsa);
   EXPECT_EQ(irteera_.kokapena(), irteera_kokapena{});
+}
+
+// A write that goes through in part: the position counts the bytes that
+// did, and the failure is raised all the same.
+TEST(IdazketaLaburra, KokapenakPasatakoBytakZenbatzen) {
+  const struct {
+    const char* zer;
+    void (*eragiketa)(testu_irteera&);
+    std::string espero;
+  } kasuak[] = {{"string", [](testu_irteera& i) { i.jarri_katea("abcdefgh"); }, "abc"},
+                {"field", [](testu_irteera& i) { i.jarri_eremua(400, hamartarra_11); }, "   "}};
+  for (const auto& kasua : kasuak) {
+    proba::gailu_gidatua gailua{proba::gidoia{3, ENOSPC}};
+    testu_irteera irteera{gailua.korrontea(), irteera_kokapena{5, 2, 1}};
+    try {
+      kasua.eragiketa(irteera);
+      ADD_FAILURE() << "no failure raised: " << kasua.zer;
+    } catch (const irteera_akatsa& akatsa) {
+      EXPECT_STREQ(akatsa.what(), "No space left on device") << kasua.zer;
+    }
+    EXPECT_EQ(gailua.jasoa(), kasua.espero) << kasua.zer;
+    EXPECT_EQ(irteera.kokapena(), (irteera_kokapena{8, 2, 1})) << kasua.zer;
+  }
 }
 
 TEST_F(TestuIrteera, ZutabeGainezkatzeakEzDuEzerIdazten) {

@@ -1,0 +1,189 @@
+// The run and its report, on real streams: the scripted device of
+// gailu_gidatua.hpp shows every byte and every write call.
+
+#include "exekuzioa.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "akatsak.hpp"
+#include "aritmetika_egiaztatua.hpp"
+#include "gailu_gidatua.hpp"
+#include "testu_irteera.hpp"
+
+namespace zerrenda {
+namespace {
+
+using proba::gailu_gidatua;
+using proba::gidoia;
+
+template <typename Salbuespena>
+std::exception_ptr hutsegitea(Salbuespena salbuespena) {
+  return std::make_exception_ptr(std::move(salbuespena));
+}
+
+struct txosten_kasua {
+  const char* izena;
+  std::exception_ptr hutsegitea;
+  std::string espero;
+};
+
+void PrintTo(const txosten_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
+
+class Txostena : public ::testing::TestWithParam<txosten_kasua> {};
+
+// Every form of the report, written to a real stream in exactly one write.
+TEST_P(Txostena, FormaOsoaIdazketaBakarrean) {
+  gailu_gidatua gailua{gidoia{}};
+  salatu(GetParam().hutsegitea, gailua.korrontea());
+  EXPECT_EQ(gailua.jasoa(), GetParam().espero);
+  EXPECT_EQ(gailua.deiak().size(), 1U);
+}
+
+std::exception_ptr gainezkatutako_batura() {
+  try {
+    (void)gehitu(std::numeric_limits<std::int32_t>::max(), 1);
+  } catch (...) {
+    return std::current_exception();
+  }
+  return nullptr;
+}
+
+// A text too long for the buffer, and what fits of it: the buffer less the
+// opening words and the closing line end.
+std::string luzeegia() { return std::string(400, 'x'); }
+constexpr std::size_t sartzen_dena =
+    txostena::edukiera - std::string_view{"\nraised salbuespena : \n"}.size();
+
+INSTANTIATE_TEST_SUITE_P(
+    Formak, Txostena,
+    ::testing::Values(txosten_kasua{"testuduna", hutsegitea(irteera_akatsa::errno_batetik(ENOSPC)),
+                                    "\nraised irteera_akatsa : No space left on device\n"},
+                      txosten_kasua{"testurikgabe", hutsegitea(irteera_akatsa::errno_batetik(0)),
+                                    "\nraised irteera_akatsa\n"},
+                      txosten_kasua{"kokapena", hutsegitea(irteera_akatsa::kokapenetik("f.cpp:7")),
+                                    "\nraised irteera_akatsa : f.cpp:7\n"},
+                      txosten_kasua{"gainezkatzea", gainezkatutako_batura(),
+                                    "\nraised gainezkatzea : 32-bit addition overflowed\n"},
+                      txosten_kasua{"salbuespena", hutsegitea(std::runtime_error("disk on fire")),
+                                    "\nraised salbuespena : disk on fire\n"},
+                      txosten_kasua{"salbuespena_testurikgabe", hutsegitea(std::runtime_error("")),
+                                    "\nraised salbuespena\n"},
+                      txosten_kasua{"ezezaguna", hutsegitea(42), "\nraised salbuespen_ezezaguna\n"},
+                      txosten_kasua{"luzeegia", hutsegitea(std::runtime_error(luzeegia())),
+                                    "\nraised salbuespena : " + luzeegia().substr(0, sartzen_dena) + "\n"}),
+    [](const auto& kasua) { return std::string{kasua.param.izena}; });
+
+TEST(TxostenaMozten, BufferraBeteaLerroAmaierarekin) {
+  const txostena txosten{hutsegitea(std::runtime_error(luzeegia()))};
+  EXPECT_EQ(txosten.edukia().size(), txostena::edukiera);
+  EXPECT_EQ(txosten.edukia().back(), '\n');
+}
+
+// The run: a procedure over a layer bound to a scripted device, then the
+// end-of-run work, then the report of whatever ended it.
+// The layer the procedures write to, rebound to a new device by each test,
+// as the program's own is bound to stdout for the whole run.
+testu_irteera& irteera_proba() {
+  static testu_irteera irteera{nullptr};
+  return irteera;
+}
+
+void ezer_ez() {}
+void katea() { irteera_proba().jarri_katea("abcdefgh"); }
+void lerro_osoa() {
+  irteera_proba().jarri_katea("abc");
+  irteera_proba().lerro_berria();
+}
+void eremua() { irteera_proba().jarri_eremua(7, eremu_formatua{11, 10}); }
+void katea_eta_salbuespena() {
+  irteera_proba().jarri_katea("abc");
+  throw std::runtime_error("stop");
+}
+
+struct exekuzio_kasua {
+  const char* izena;
+  void (*prozedura)();
+  gidoia gailuarena;
+  std::string espero_irteera;
+  std::string espero_txostena;  // empty: the run ends well
+  std::size_t espero_deiak;     // write calls the device received
+};
+
+void PrintTo(const exekuzio_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
+
+class Exekuzioa : public ::testing::TestWithParam<exekuzio_kasua> {};
+
+TEST_P(Exekuzioa, IrteeraEtaTxostena) {
+  const exekuzio_kasua& kasua = GetParam();
+  gailu_gidatua gailua{kasua.gailuarena};
+  testu_irteera& irteera = irteera_proba();
+  irteera = testu_irteera{gailua.korrontea()};
+  errno = EIO;  // stale: no report may carry it
+  const std::exception_ptr emaitza = exekutatu(kasua.prozedura, irteera);
+
+  EXPECT_EQ(gailua.jasoa(), kasua.espero_irteera);
+  EXPECT_EQ(gailua.deiak().size(), kasua.espero_deiak);
+  if (kasua.espero_txostena.empty()) {
+    EXPECT_FALSE(emaitza);
+    return;
+  }
+  ASSERT_TRUE(emaitza);
+  EXPECT_EQ(txostena{emaitza}.edukia(), kasua.espero_txostena);
+}
+
+constexpr std::string_view kokapen_txostena_hasiera = "\nraised irteera_akatsa : testu_irteera.cpp:";
+constexpr gidoia dena_onartu{};
+constexpr gidoia ezer_ez_onartu{0, ENOSPC};
+
+INSTANTIATE_TEST_SUITE_P(
+    Kasuak, Exekuzioa,
+    ::testing::Values(exekuzio_kasua{"hutsa", ezer_ez, dena_onartu, "", "", 0},
+                      exekuzio_kasua{"lerro_irekia_osatzen_da", katea, dena_onartu, "abcdefgh\n", "", 2},
+                      exekuzio_kasua{"lerro_itxia_ez", lerro_osoa, dena_onartu, "abc\n", "", 2},
+                      exekuzio_kasua{"salbuespenaren_ondoren_osatzen_da", katea_eta_salbuespena, dena_onartu,
+                                     "abc\n", "\nraised salbuespena : stop\n", 2},
+                      // A short write: the bytes that went through leave the line open,
+                      // and the end of the run completes it once the device takes it.
+                      exekuzio_kasua{"idazketa_laburra_osatzen_da", katea, gidoia{5, ENOSPC, 1}, "abcde\n",
+                                     "\nraised irteera_akatsa : No space left on device\n", 2},
+                      exekuzio_kasua{"eremu_laburra_osatzen_da", eremua, gidoia{4, EIO, 1}, "    \n",
+                                     "\nraised irteera_akatsa : Input/output error\n", 2},
+                      // A short write, then the line end refused too: the first failure
+                      // is the one reported, and the line end is tried once.
+                      exekuzio_kasua{"idazketa_laburra_eta_lerroa_ukatuta", katea, gidoia{5, ENOSPC}, "abcde",
+                                     "\nraised irteera_akatsa : No space left on device\n", 2},
+                      exekuzio_kasua{"ukatua_osorik_lerroa_zutabe_batean", katea, ezer_ez_onartu, "",
+                                     "\nraised irteera_akatsa : No space left on device\n", 1},
+                      exekuzio_kasua{"errnorik_gabe_testurik_ez", katea, gidoia{0, 0, 1}, "",
+                                     "\nraised irteera_akatsa\n", 1},
+                      exekuzio_kasua{"errnorik_gabe_laburra", katea, gidoia{3, 0, 1}, "abc\n",
+                                     "\nraised irteera_akatsa\n", 2}),
+    [](const auto& kasua) { return std::string{kasua.param.izena}; });
+
+// Only the line end refused: the run fails with the location of that write.
+TEST(ExekuzioaAmaiera, LerroAmaieraUkatuaKokapenarekin) {
+  gailu_gidatua gailua{gidoia{8, ENOSPC}};
+  testu_irteera& irteera = irteera_proba();
+  irteera = testu_irteera{gailua.korrontea()};
+  const std::exception_ptr emaitza = exekutatu(katea, irteera);
+  EXPECT_EQ(gailua.jasoa(), "abcdefgh");
+  EXPECT_EQ(gailua.deiak().size(), 2U);
+  ASSERT_TRUE(emaitza);
+  const std::string txosten{txostena{emaitza}.edukia()};
+  EXPECT_EQ(txosten.substr(0, kokapen_txostena_hasiera.size()), kokapen_txostena_hasiera);
+  EXPECT_EQ(txosten.back(), '\n');
+}
+
+}  // namespace
+}  // namespace zerrenda
