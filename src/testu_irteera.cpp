@@ -21,14 +21,20 @@ void testu_irteera::jarri_katea(std::string_view katea) {
   errno = 0;
   const std::size_t idatzia = std::fwrite(katea.data(), 1, katea.size(), korrontea_);
   if (idatzia != katea.size()) {
-    const int errno_balioa = errno;
-    // The bytes that went through are on the device: the position counts
-    // them, so that the end of the run still sees the line as open. Fewer
-    // than the whole string, so the sum checked above covers it.
-    kokapena_.zutabea = gehitu(kokapena_.zutabea, idatzia);
-    throw irteera_akatsa::errno_batetik(errno_balioa);
+    ukatua(idatzia);
   }
   kokapena_.zutabea = zutabe_berria;
+}
+
+// Out of line and cold, so that the path every piece takes stays small
+// enough to be inlined.
+void testu_irteera::ukatua(std::size_t idatzia) {
+  const int errno_balioa = errno;
+  // The bytes that went through are on the device: the position counts
+  // them, so that the end of the run still sees the line as open. They are
+  // fewer than the whole string, whose sum was checked, so this fits.
+  kokapena_.zutabea = gehitu(kokapena_.zutabea, idatzia);
+  throw irteera_akatsa::errno_batetik(errno_balioa);
 }
 
 void testu_irteera::lerro_berria() {

@@ -5,6 +5,7 @@
 // of that stream so that the end of the run can tell whether the last line is
 // still open.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
@@ -75,6 +76,10 @@ class testu_irteera {
   [[nodiscard]] const irteera_kokapena& kokapena() const noexcept { return kokapena_; }
 
  private:
+  // A string write that went through only in part, or not at all: counts
+  // the `idatzia` bytes that did and raises the failure.
+  [[noreturn, gnu::cold, gnu::noinline]] void ukatua(std::size_t idatzia);
+
   std::FILE* korrontea_;
   irteera_kokapena kokapena_;
 };
