@@ -50,7 +50,7 @@ void arrunta_da(const emaitza& e) {
 // terminal they arrive as the program wrote them, with no carriage return.
 class Hartzailea : public ::testing::TestWithParam<hartzailea> {};
 
-TEST_P(Hartzailea, ByteBeraknEgoera0) {
+TEST_P(Hartzailea, ByteBerakEtaEgoera0) {
   agindua a{programa()};
   a.irteera = GetParam();
   if (GetParam() != hartzailea::terminal_gordina) a.errorea = GetParam();
