@@ -1,0 +1,44 @@
+# Cross-compiling for another Linux architecture with one of Debian's cross
+# compilers (g++-<triplet>), and running what is built under qemu-user:
+#
+#   cmake -S . -B build/cross-s390x --toolchain cmake/gnu-cross.cmake \
+#     -DZERRENDA_TRIPLETA=s390x-linux-gnu -DZERRENDA_QEMU=qemu-s390x-static
+#
+# The same file serves every architecture: the triplet names the compilers
+# and the target's libraries, the emulator runs its executables.
+set(ZERRENDA_TRIPLETA "" CACHE STRING "GNU triplet of the target, e.g. s390x-linux-gnu")
+set(ZERRENDA_QEMU "" CACHE STRING "qemu-user emulator for the target, e.g. qemu-s390x-static")
+# CMake reads this file again for each of its compiler checks, in projects
+# of their own: they need the two settings too.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ZERRENDA_TRIPLETA ZERRENDA_QEMU)
+if(ZERRENDA_TRIPLETA STREQUAL "")
+  message(FATAL_ERROR "gnu-cross.cmake: set ZERRENDA_TRIPLETA, e.g. -DZERRENDA_TRIPLETA=s390x-linux-gnu")
+endif()
+
+set(CMAKE_SYSTEM_NAME Linux)
+string(REGEX REPLACE "-.*" "" CMAKE_SYSTEM_PROCESSOR "${ZERRENDA_TRIPLETA}")
+
+set(CMAKE_C_COMPILER ${ZERRENDA_TRIPLETA}-gcc)
+set(CMAKE_CXX_COMPILER ${ZERRENDA_TRIPLETA}-g++)
+
+# The target's C library, libstdc++ and any package built for it live under
+# /usr/<triplet>; the build machine's own stay out of reach.
+set(zerrenda_sysroot /usr/${ZERRENDA_TRIPLETA})
+set(CMAKE_FIND_ROOT_PATH ${zerrenda_sysroot})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# CTest, gtest_discover_tests and the tests that start the program run the
+# target's executables through the emulator. It is kept as a full path: a
+# test that starts the program in an empty environment has no PATH to
+# search. -L points it at the target's dynamic loader and libraries, which
+# the test executables link; the static program needs none.
+if(NOT ZERRENDA_QEMU STREQUAL "")
+  find_program(ZERRENDA_QEMU_BIDEA NAMES ${ZERRENDA_QEMU} NO_CACHE)
+  if(NOT ZERRENDA_QEMU_BIDEA)
+    message(FATAL_ERROR "gnu-cross.cmake: ${ZERRENDA_QEMU} is not on PATH")
+  endif()
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${ZERRENDA_QEMU_BIDEA} -L ${zerrenda_sysroot})
+endif()
