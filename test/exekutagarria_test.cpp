@@ -62,49 +62,46 @@ INSTANTIATE_TEST_SUITE_P(Exekutagarria, Hartzailea,
                                            hartzailea::terminal_gordina),
                          [](const auto& kasua) { return std::string{izena(kasua.param)}; });
 
-struct argumentu_kasua {
+// A table case named by its `izena`, holding a list of words: arguments, or
+// environment variables.
+struct hitz_kasua {
   const char* izena;
-  std::vector<std::string> argumentuak;
+  std::vector<std::string> hitzak;
 };
 
-void PrintTo(const argumentu_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
+void PrintTo(const hitz_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
 
-class Argumentuak : public ::testing::TestWithParam<argumentu_kasua> {};
+// The test's name for a case of any table whose rows carry an `izena`.
+constexpr auto izenaz = [](const auto& kasua) { return std::string{kasua.param.izena}; };
+
+class Argumentuak : public ::testing::TestWithParam<hitz_kasua> {};
 
 TEST_P(Argumentuak, EzikustenDira) {
   agindua a{programa()};
-  a.argumentuak.insert(a.argumentuak.end(), GetParam().argumentuak.begin(), GetParam().argumentuak.end());
+  a.argumentuak.insert(a.argumentuak.end(), GetParam().hitzak.begin(), GetParam().hitzak.end());
   arrunta_da(exekutatu(a));
 }
 
 INSTANTIATE_TEST_SUITE_P(Exekutagarria, Argumentuak,
-                         ::testing::Values(argumentu_kasua{"help", {"--help"}},
-                                           argumentu_kasua{"hutsa", {""}},
-                                           argumentu_kasua{"luzea", {std::string(5000, 'a')}},
-                                           argumentu_kasua{"hainbat", {"-", "--", "--version", "x"}}),
-                         [](const auto& kasua) { return std::string{kasua.param.izena}; });
+                         ::testing::Values(hitz_kasua{"help", {"--help"}}, hitz_kasua{"hutsa", {""}},
+                                           hitz_kasua{"luzea", {std::string(5000, 'a')}},
+                                           hitz_kasua{"hainbat", {"-", "--", "--version", "x"}}),
+                         izenaz);
 
-struct ingurune_kasua {
-  const char* izena;
-  std::vector<std::string> aldagaiak;
-};
-
-void PrintTo(const ingurune_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
-
-class Ingurunea : public ::testing::TestWithParam<ingurune_kasua> {};
+class Ingurunea : public ::testing::TestWithParam<hitz_kasua> {};
 
 TEST_P(Ingurunea, EraginikEz) {
   agindua a{programa()};
-  a.ingurunea = GetParam().aldagaiak;
+  a.ingurunea = GetParam().hitzak;
   arrunta_da(exekutatu(a));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Exekutagarria, Ingurunea,
-    ::testing::Values(ingurune_kasua{"hutsa", {}},
-                      ingurune_kasua{"alemana", {"LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8"}},
-                      ingurune_kasua{"terminal_estua", {"LC_ALL=C.UTF-8", "TERM=dumb", "COLUMNS=5"}}),
-    [](const auto& kasua) { return std::string{kasua.param.izena}; });
+INSTANTIATE_TEST_SUITE_P(Exekutagarria, Ingurunea,
+                         ::testing::Values(hitz_kasua{"hutsa", {}},
+                                           hitz_kasua{"alemana", {"LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8"}},
+                                           hitz_kasua{"terminal_estua",
+                                                      {"LC_ALL=C.UTF-8", "TERM=dumb", "COLUMNS=5"}}),
+                         izenaz);
 
 // A full device and a closed descriptor: the report names the system's
 // error, and nothing reaches stdout.
@@ -179,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Exekutagarria, FitxategiMuga,
                                            muga_kasua{"eremu_baten_amaieran", 55, "File too large"},
                                            muga_kasua{"azken_eremuaren_barruan", 260, "File too large"},
                                            muga_kasua{"azken_lerro_amaiera_kanpoan", 264, nullptr}),
-                         [](const auto& kasua) { return std::string{kasua.param.izena}; });
+                         izenaz);
 
 TEST(Exekutagarria, FitxategiMugaNahikoarekinArrunta) {
   agindua a{programa()};
