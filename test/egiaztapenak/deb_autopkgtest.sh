@@ -25,8 +25,9 @@ garbitu() {
 trap garbitu EXIT
 # A CTest time-out ends the script with SIGTERM: the root goes all the same.
 trap 'exit 143' TERM INT
-export HOME=$aldi_baterako/koti TMPDIR=$aldi_baterako/tmp
-mkdir -p "$HOME" "$TMPDIR"
+koti=$aldi_baterako/koti  # autopkgtest's HOME, in the temporary folder
+export HOME=$koti TMPDIR=$aldi_baterako/tmp
+mkdir -p "$koti" "$TMPDIR"
 
 aurretik=$(dpkg-query -W -f='${Status}' erakutsi-zerrenda 2>/dev/null || true)
 

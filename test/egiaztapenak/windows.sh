@@ -16,14 +16,15 @@ cmake --workflow --preset mingw >/dev/null
 exe=build/mingw/src/erakutsi_zerrenda.exe
 
 wine_dir=$source_dir/build/mingw/wine
-export HOME=$wine_dir/home
+wine_koti=$wine_dir/home  # wine's HOME, in the build tree
+export HOME=$wine_koti
 export WINEPREFIX=$wine_dir/prefix
-export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
+export XDG_CONFIG_HOME=$wine_koti/.config XDG_DATA_HOME=$wine_koti/.local/share XDG_CACHE_HOME=$wine_koti/.cache
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES=winemenubuilder.exe=d
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   rm -rf "$wine_dir"
-  mkdir -p "$HOME"
+  mkdir -p "$wine_koti"
   if ! wineboot --init >"$wine_dir/wineboot.log" 2>&1; then
     echo "FAIL: wineboot could not make the prefix:"
     cat "$wine_dir/wineboot.log"
