@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# instalazioa.sh BUILD_DIR FIXTURE: installs into a temporary prefix and runs
-# the installed program; the man page must be where man looks for it.
+# instalazioa.sh BUILD_DIR SAMPLE: installs BUILD_DIR stripped, as a package
+# would, into a temporary prefix and runs the installed program, which must
+# write SAMPLE and carry no symbol table; the man page must be where man
+# looks for it.
 set -euo pipefail
-build_dir=$1
-fixture=$2
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
-cmake --install "$build_dir" --prefix "$prefix" >/dev/null
-"$prefix/bin/erakutsi_zerrenda" | cmp - "$fixture"
-test -f "$prefix/share/man/man1/erakutsi_zerrenda.1"
-MANPATH="$prefix/share/man" man -w erakutsi_zerrenda >/dev/null
-echo "installed: $(cd "$prefix" && find . -type f | sort | tr '\n' ' ')"
+eraikuntza=$1
+lagina=$2
+aurrizkia=$(mktemp -d)
+trap 'rm -rf "$aurrizkia"' EXIT
+cmake --install "$eraikuntza" --prefix "$aurrizkia" --strip >/dev/null
+programa=$aurrizkia/bin/erakutsi_zerrenda
+"$programa" | cmp - "$lagina"
+if readelf -S -W "$programa" | grep -q '\.symtab\|\.debug_'; then
+  echo "FAIL: the installed program is not stripped"
+  exit 1
+fi
+test -f "$aurrizkia/share/man/man1/erakutsi_zerrenda.1"
+MANPATH="$aurrizkia/share/man" man -w erakutsi_zerrenda >/dev/null
+echo "installed: $(cd "$aurrizkia" && find . -type f | sort | tr '\n' ' ')"

@@ -1,7 +1,7 @@
 # Cross-compiling for another Linux architecture with one of Debian's cross
 # compilers (g++-<triplet>), and running what is built under qemu-user:
 #
-#   cmake -S . -B build/cross-s390x --toolchain cmake/gnu-cross.cmake \
+#   cmake -S . -B build/cross-s390x --toolchain toolchains/gnu-cross.cmake \
 #     -DZERRENDA_TRIPLETA=s390x-linux-gnu -DZERRENDA_QEMU=qemu-s390x-static
 #
 # The same file serves every architecture: the triplet names the compilers
