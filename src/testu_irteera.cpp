@@ -70,6 +70,15 @@ void testu_irteera::osatu_lerro_irekia() {
   }
 }
 
+void testu_irteera::itxi() {
+  errno = 0;  // as for a write: a close that sets no errno carries no text
+  std::FILE* const korrontea = korrontea_;
+  korrontea_ = nullptr;  // closed, or in an undefined state, whatever fclose returns
+  if (std::fclose(korrontea) != 0) {
+    throw irteera_akatsa::errno_batetik(errno);
+  }
+}
+
 testu_irteera& irteera_estandarra() noexcept {
   static testu_irteera irteera{stdout};
   return irteera;

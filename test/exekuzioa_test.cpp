@@ -134,6 +134,7 @@ TEST_P(Exekuzioa, IrteeraEtaTxostena) {
 
   EXPECT_EQ(gailua.jasoa(), kasua.espero_irteera);
   EXPECT_EQ(gailua.deiak().size(), kasua.espero_deiak);
+  EXPECT_TRUE(gailua.itxita()) << "the run ended without closing its stream";
   if (kasua.espero_txostena.empty()) {
     EXPECT_FALSE(emaitza);
     return;
@@ -144,41 +145,62 @@ TEST_P(Exekuzioa, IrteeraEtaTxostena) {
 
 constexpr std::string_view kokapen_txostena_hasiera = "\nraised irteera_akatsa : testu_irteera.cpp:";
 constexpr gidoia dena_onartu{};
-constexpr gidoia ezer_ez_onartu{0, ENOSPC};
+constexpr gidoia ezer_ez_onartu{.onartu = 0, .errno_balioa = ENOSPC};
 
 INSTANTIATE_TEST_SUITE_P(
     Kasuak, Exekuzioa,
-    ::testing::Values(exekuzio_kasua{"hutsa", ezer_ez, dena_onartu, "", "", 0},
-                      exekuzio_kasua{"lerro_irekia_osatzen_da", katea, dena_onartu, "abcdefgh\n", "", 2},
-                      exekuzio_kasua{"lerro_itxia_ez", lerro_osoa, dena_onartu, "abc\n", "", 2},
-                      exekuzio_kasua{"salbuespenaren_ondoren_osatzen_da", katea_eta_salbuespena, dena_onartu,
-                                     "abc\n", "\nraised salbuespena : stop\n", 2},
-                      // A short write: the bytes that went through leave the line open,
-                      // and the end of the run completes it once the device takes it.
-                      exekuzio_kasua{"idazketa_laburra_osatzen_da", katea, gidoia{5, ENOSPC, 1}, "abcde\n",
-                                     "\nraised irteera_akatsa : No space left on device\n", 2},
-                      exekuzio_kasua{"eremu_laburra_osatzen_da", eremua, gidoia{4, EIO, 1}, "    \n",
-                                     "\nraised irteera_akatsa : Input/output error\n", 2},
-                      // A short write, then the line end refused too: the first failure
-                      // is the one reported, and the line end is tried once.
-                      exekuzio_kasua{"idazketa_laburra_eta_lerroa_ukatuta", katea, gidoia{5, ENOSPC}, "abcde",
-                                     "\nraised irteera_akatsa : No space left on device\n", 2},
-                      exekuzio_kasua{"ukatua_osorik_lerroa_zutabe_batean", katea, ezer_ez_onartu, "",
-                                     "\nraised irteera_akatsa : No space left on device\n", 1},
-                      exekuzio_kasua{"errnorik_gabe_testurik_ez", katea, gidoia{0, 0, 1}, "",
-                                     "\nraised irteera_akatsa\n", 1},
-                      exekuzio_kasua{"errnorik_gabe_laburra", katea, gidoia{3, 0, 1}, "abc\n",
-                                     "\nraised irteera_akatsa\n", 2}),
+    ::testing::Values(
+        exekuzio_kasua{"hutsa", ezer_ez, dena_onartu, "", "", 0},
+        exekuzio_kasua{"lerro_irekia_osatzen_da", katea, dena_onartu, "abcdefgh\n", "", 2},
+        exekuzio_kasua{"lerro_itxia_ez", lerro_osoa, dena_onartu, "abc\n", "", 2},
+        exekuzio_kasua{"salbuespenaren_ondoren_osatzen_da", katea_eta_salbuespena, dena_onartu, "abc\n",
+                       "\nraised salbuespena : stop\n", 2},
+        // A short write: the bytes that went through leave the line open,
+        // and the end of the run completes it once the device takes it.
+        exekuzio_kasua{"idazketa_laburra_osatzen_da", katea,
+                       gidoia{.onartu = 5, .errno_balioa = ENOSPC, .ukoak = 1}, "abcde\n",
+                       "\nraised irteera_akatsa : No space left on device\n", 2},
+        exekuzio_kasua{"eremu_laburra_osatzen_da", eremua,
+                       gidoia{.onartu = 4, .errno_balioa = EIO, .ukoak = 1}, "    \n",
+                       "\nraised irteera_akatsa : Input/output error\n", 2},
+        // A short write, then the line end refused too: the first failure
+        // is the one reported, and the line end is tried once.
+        exekuzio_kasua{"idazketa_laburra_eta_lerroa_ukatuta", katea,
+                       gidoia{.onartu = 5, .errno_balioa = ENOSPC}, "abcde",
+                       "\nraised irteera_akatsa : No space left on device\n", 2},
+        exekuzio_kasua{"ukatua_osorik_lerroa_zutabe_batean", katea, ezer_ez_onartu, "",
+                       "\nraised irteera_akatsa : No space left on device\n", 1},
+        exekuzio_kasua{"errnorik_gabe_testurik_ez", katea, gidoia{.onartu = 0, .errno_balioa = 0, .ukoak = 1},
+                       "", "\nraised irteera_akatsa\n", 1},
+        exekuzio_kasua{"errnorik_gabe_laburra", katea, gidoia{.onartu = 3, .errno_balioa = 0, .ukoak = 1},
+                       "abc\n", "\nraised irteera_akatsa\n", 2},
+        // Every byte went through, and only the close tells that they
+        // did not all reach their place.
+        exekuzio_kasua{"itxiera_ukatua", katea, gidoia{.itxiera_errnoa = EIO}, "abcdefgh\n",
+                       "\nraised irteera_akatsa : Input/output error\n", 2},
+        exekuzio_kasua{"itxiera_ukatua_idatzi_gabe", ezer_ez, gidoia{.itxiera_errnoa = EDQUOT}, "",
+                       "\nraised irteera_akatsa : Disk quota exceeded\n", 0},
+        exekuzio_kasua{"itxiera_ukatua_errnorik_gabe", lerro_osoa, gidoia{.itxiera_errnoa = 0}, "abc\n",
+                       "\nraised irteera_akatsa\n", 2},
+        // A write refused first: the close still runs, and the report
+        // stays about the write.
+        exekuzio_kasua{"idazketa_eta_itxiera_ukatuak", katea,
+                       gidoia{.onartu = 0, .errno_balioa = ENOSPC, .ukoak = 1, .itxiera_errnoa = EIO}, "",
+                       "\nraised irteera_akatsa : No space left on device\n", 1},
+        exekuzio_kasua{"salbuespena_eta_itxiera_ukatua", katea_eta_salbuespena, gidoia{.itxiera_errnoa = EIO},
+                       "abc\n", "\nraised salbuespena : stop\n", 2}),
     [](const auto& kasua) { return std::string{kasua.param.izena}; });
 
-// Only the line end refused: the run fails with the location of that write.
+// Only the line end refused: the run fails with the location of that write,
+// and a close that fails after it changes nothing.
 TEST(ExekuzioaAmaiera, LerroAmaieraUkatuaKokapenarekin) {
-  gailu_gidatua gailua{gidoia{8, ENOSPC}};
+  gailu_gidatua gailua{gidoia{.onartu = 8, .errno_balioa = ENOSPC, .itxiera_errnoa = EIO}};
   testu_irteera& irteera = irteera_proba();
   irteera = testu_irteera{gailua.korrontea()};
   const std::exception_ptr emaitza = exekutatu(katea, irteera);
   EXPECT_EQ(gailua.jasoa(), "abcdefgh");
   EXPECT_EQ(gailua.deiak().size(), 2U);
+  EXPECT_TRUE(gailua.itxita());
   ASSERT_TRUE(emaitza);
   const std::string txosten{txostena{emaitza}.edukia()};
   EXPECT_EQ(txosten.substr(0, kokapen_txostena_hasiera.size()), kokapen_txostena_hasiera);
