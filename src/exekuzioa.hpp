@@ -23,7 +23,10 @@ namespace zerrenda {
 
 // The report of one failure, "\nraised NAME : TEXT\n", or "\nraised NAME\n"
 // when the failure carries no text. It is built in a fixed buffer, so that
-// reporting never allocates: a text too long for it is cut, but the closing
+// building and writing it allocate nothing. (Raising and carrying the
+// failure to here does: the C++ runtime allocates each exception object.)
+// The buffer holds every text of the C library's and every location whole;
+// a longer text, from another exception's what(), is cut, but the closing
 // line end always has room.
 class txostena {
  public:
