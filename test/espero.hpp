@@ -18,4 +18,8 @@ namespace zerrenda::proba {
 // The report of a refused write whose text is `testua`.
 [[nodiscard]] std::string irteera_txostena(std::string_view testua);
 
+// The location a refused line end carries, "testu_irteera.cpp:LINE", with
+// the line found in that source file: the one that raises the failure.
+[[nodiscard]] std::string lerro_amaieraren_kokapena();
+
 }  // namespace zerrenda::proba

@@ -158,7 +158,7 @@ TEST_P(FitxategiMuga, MugarainokoBytakEtaTxostena) {
   if (GetParam().testua != nullptr) {
     EXPECT_EQ(e.errorea, irteera_txostena(GetParam().testua));
   } else {
-    EXPECT_THAT(e.errorea, ::testing::MatchesRegex("\nraised irteera_akatsa : testu_irteera\\.cpp:[0-9]+\n"));
+    EXPECT_EQ(e.errorea, irteera_txostena(lerro_amaieraren_kokapena()));
   }
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "espero.hpp"
 #include "prozesua.hpp"
 
 namespace zerrenda::proba {
@@ -69,7 +70,7 @@ class HutsegiteMiaketa : public ::testing::Test {
   }
 
  private:
-  const std::string osoa_ = fitxategia_irakurri(ZERRENDA_DATUAK "/irteera.txt");
+  const std::string osoa_ = espero_irteera();
 };
 
 TEST_F(HutsegiteMiaketa, IdazketaBakoitzaErrnoBakoitzarekin) {
@@ -80,10 +81,9 @@ TEST_F(HutsegiteMiaketa, IdazketaBakoitzaErrnoBakoitzarekin) {
       EXPECT_EQ(e.irteera, bakarraren_irteera(k));
       EXPECT_EQ(e.egoera, 1);
       if (lerro_amaiera_da(k)) {
-        EXPECT_THAT(e.errorea,
-                    ::testing::MatchesRegex("\nraised irteera_akatsa : testu_irteera\\.cpp:[0-9]+\n"));
+        EXPECT_EQ(e.errorea, irteera_txostena(lerro_amaieraren_kokapena()));
       } else {
-        EXPECT_EQ(e.errorea, std::string{"\nraised irteera_akatsa : "} + errorea.testua + "\n");
+        EXPECT_EQ(e.errorea, irteera_txostena(errorea.testua));
       }
     }
   }
@@ -97,7 +97,7 @@ TEST_F(HutsegiteMiaketa, EremuaEtaAmaierakoLerroaUkatuta) {
     SCOPED_TRACE(::testing::Message() << "writes k=" << k << ".." << k + 1 << " refused");
     const emaitza e = ukatuta_abiarazi("ENOSPC", std::to_string(k) + ".." + std::to_string(k + 1));
     EXPECT_EQ(e.irteera, lehen_idazketak(k - 1));
-    EXPECT_EQ(e.errorea, "\nraised irteera_akatsa : No space left on device\n");
+    EXPECT_EQ(e.errorea, irteera_txostena("No space left on device"));
     EXPECT_EQ(e.egoera, 1);
   }
 }
