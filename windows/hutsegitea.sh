@@ -30,7 +30,7 @@ case $irteera in
     # run starts, the pipe has no reader left.
     exec {hodia}> >(exit 0)
     wait $!
-    wine "$programa" >&"$hodia" 2>"$lana/errorea" || egoera=$?
+    wine "$programa" 1>&"$hodia" 2>"$lana/errorea" || egoera=$?
     exec {hodia}>&-
     ;;
   windows)

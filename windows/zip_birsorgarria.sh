@@ -20,6 +20,8 @@ trap 'rm -rf "$lana"' EXIT
 
 kopia=$lana/bb/ccc/zerrenda-bigarren-kopia
 "$iturburua/test/egiaztapenak/iturburu_kopia.sh" "$iturburua" "$kopia" "$eraikuntza"
+# Group-writable, as a checkout under umask 002 leaves its files.
+chmod -R g+w "$kopia"
 bigarrena=$kopia/build/windows
 if ! (cd "$kopia" && umask 002 && export TZ=UTC-14 &&
   cmake --preset windows -D BUILD_TESTING=OFF &&
