@@ -1,28 +1,24 @@
 #include "akatsak.hpp"
 
-#include <algorithm>
 #include <cstring>
 
 namespace zerrenda {
 
-akatsa::akatsa(std::string_view testua) noexcept {
-  const auto luzera = std::min(testua.size(), testua_.size() - 1);
-  std::copy_n(testua.begin(), luzera, testua_.begin());
-}
+irteera_akatsa irteera_akatsa::errno_batetik(int errno_balioa) noexcept { return {errno_balioa, nullptr}; }
 
-const char* akatsa::what() const noexcept { return testua_.data(); }
-
-irteera_akatsa irteera_akatsa::errno_batetik(int errno_balioa) noexcept {
-  // One thread, and the text is copied at once: strerror is safe here.
-  return irteera_akatsa{errno_balioa == 0 ? "" : std::strerror(errno_balioa)};
-}
-
-irteera_akatsa irteera_akatsa::kokapenetik(std::string_view kokapena) noexcept {
-  return irteera_akatsa{kokapena};
-}
+irteera_akatsa irteera_akatsa::kokapenetik(const char* kokapena) noexcept { return {0, kokapena}; }
 
 std::string_view irteera_akatsa::izena() const noexcept { return "irteera_akatsa"; }
 
+const char* irteera_akatsa::what() const noexcept {
+  if (kokapena_ != nullptr) return kokapena_;
+  // One thread, and the report copies the text before anything else can
+  // call strerror: its static buffer (for an unknown value) is safe here.
+  return errno_balioa_ == 0 ? "" : std::strerror(errno_balioa_);
+}
+
 std::string_view gainezkatzea::izena() const noexcept { return "gainezkatzea"; }
+
+const char* gainezkatzea::what() const noexcept { return testua_; }
 
 }  // namespace zerrenda

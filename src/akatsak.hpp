@@ -1,9 +1,9 @@
 #pragma once
 
-// The program's failures. None is handled where it arises: each one travels
-// up to main, which reports it on stderr and exits with status 1.
+// The program's failures. None is handled where it arises: each one is
+// carried out of the run to exekutatu, which keeps the first, and the report
+// of it is written on stderr; the exit status is then 1.
 
-#include <array>
 #include <exception>
 #include <string_view>
 
@@ -15,44 +15,50 @@
 
 namespace zerrenda {
 
-// A failure with a name and a short text (empty when it has none), both
-// shown in the report. The text is copied into the object, so it stays valid
-// however long the exception lives and raising one never allocates.
+// A failure with a name and a text (empty when it has none), both shown in
+// the report. A failure holds no text of its own: an errno value, whose
+// text the C library gives when the report asks for it, or a string with
+// static storage (a literal). So it is small, and nothing is copied or cut.
 class akatsa : public std::exception {
  public:
   // The failure's name as the report shows it.
   [[nodiscard]] virtual std::string_view izena() const noexcept = 0;
-  // The failure's text; empty when there is none.
-  [[nodiscard]] const char* what() const noexcept override;
-
- protected:
-  explicit akatsa(std::string_view testua) noexcept;
-
- private:
-  std::array<char, 128> testua_{};  // NUL-terminated, cut if longer
 };
 
-// Standard output refused a write.
+// Standard output refused a write, or its close failed.
 class irteera_akatsa final : public akatsa {
  public:
-  // A string or field write failed: the text is the system's for errno,
-  // or none when the write set no errno.
+  // A string or field write, or the close, failed: the text is the
+  // system's for errno, or none when the call set no errno.
   [[nodiscard]] static irteera_akatsa errno_batetik(int errno_balioa) noexcept;
-  // A line terminator was refused: the text is where, as ZERRENDA_KOKAPENA.
-  [[nodiscard]] static irteera_akatsa kokapenetik(std::string_view kokapena) noexcept;
+  // A line terminator was refused: the text is where, as ZERRENDA_KOKAPENA,
+  // a string with static storage.
+  [[nodiscard]] static irteera_akatsa kokapenetik(const char* kokapena) noexcept;
 
   [[nodiscard]] std::string_view izena() const noexcept override;
+  // The text: the system's for the errno value, looked up now, or the
+  // location; empty for none.
+  [[nodiscard]] const char* what() const noexcept override;
 
  private:
-  explicit irteera_akatsa(std::string_view testua) noexcept : akatsa{testua} {}
+  irteera_akatsa(int errno_balioa, const char* kokapena) noexcept
+      : errno_balioa_{errno_balioa}, kokapena_{kokapena} {}
+
+  int errno_balioa_;      // 0 when there is none
+  const char* kokapena_;  // null when the failure is an errno value's
 };
 
 // A 32-bit signed sum or product did not fit.
 class gainezkatzea final : public akatsa {
  public:
-  explicit gainezkatzea(std::string_view testua) noexcept : akatsa{testua} {}
+  // `testua`, which operation, is a string with static storage (a literal).
+  explicit gainezkatzea(const char* testua) noexcept : testua_{testua} {}
 
   [[nodiscard]] std::string_view izena() const noexcept override;
+  [[nodiscard]] const char* what() const noexcept override;
+
+ private:
+  const char* testua_;
 };
 
 }  // namespace zerrenda

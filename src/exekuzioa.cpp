@@ -7,20 +7,28 @@
 
 namespace zerrenda {
 
-std::exception_ptr exekutatu(void (*prozedura)(), testu_irteera& irteera) noexcept {
-  std::exception_ptr hutsegitea;
+namespace {
+
+// Runs one step of the run. What it raises is kept unless an earlier step
+// failed already: the first failure is the one that ended the run.
+template <typename Urratsa>
+void urratsa_egin(Urratsa urratsa, std::exception_ptr& hutsegitea) noexcept {
   try {
-    prozedura();
-  } catch (...) {
-    hutsegitea = std::current_exception();
-  }
-  try {
-    irteera.osatu_lerro_irekia();
+    urratsa();
   } catch (...) {
     if (!hutsegitea) {
       hutsegitea = std::current_exception();
     }
   }
+}
+
+}  // namespace
+
+std::exception_ptr exekutatu(void (*prozedura)(), testu_irteera& irteera) noexcept {
+  std::exception_ptr hutsegitea;
+  urratsa_egin(prozedura, hutsegitea);
+  urratsa_egin([&irteera] { irteera.osatu_lerro_irekia(); }, hutsegitea);
+  urratsa_egin([&irteera] { irteera.itxi(); }, hutsegitea);
   return hutsegitea;
 }
 

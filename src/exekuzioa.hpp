@@ -1,8 +1,8 @@
 #pragma once
 
-// The run and its fate: the main procedure, then the end-of-run work, each
-// exactly once; the failure that ended the run, if any; and the report that
-// tells of it on stderr. Whatever is raised anywhere in the run ends up here.
+// The run and its fate: the main procedure, then the end-of-run work
+// (completing the open line, closing the stream), each exactly once; the failure that ended the run, if any;
+// and the report that tells of it on stderr. Whatever is raised anywhere in the run ends up here.
 
 #include <array>
 #include <cstddef>
@@ -14,15 +14,19 @@
 
 namespace zerrenda {
 
-// Runs `prozedura`, then completes the open line of `irteera`, each exactly
-// once. Returns the failure that ended the run, or null. When completing the
-// line fails after an earlier failure, the earlier one is kept: it is the one
-// that ended the run.
+// Runs `prozedura`, then the end-of-run work: completes the open line of
+// `irteera` and closes its stream. Each step runs exactly once, whatever
+// the steps before it did. Returns the failure that ended the run, or null.
+// When a later step fails after an earlier failure, the earlier one is kept:
+// it is the one that ended the run.
 [[nodiscard]] std::exception_ptr exekutatu(void (*prozedura)(), testu_irteera& irteera) noexcept;
 
 // The report of one failure, "\nraised NAME : TEXT\n", or "\nraised NAME\n"
 // when the failure carries no text. It is built in a fixed buffer, so that
-// reporting never allocates: a text too long for it is cut, but the closing
+// building and writing it allocate nothing. (Raising and carrying the
+// failure to here does: the C++ runtime allocates each exception object.)
+// The buffer holds every text of the C library's and every location whole;
+// a longer text, from another exception's what(), is cut, but the closing
 // line end always has room.
 class txostena {
  public:

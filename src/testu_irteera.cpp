@@ -8,6 +8,7 @@
 
 #include "akatsak.hpp"
 #include "aritmetika_egiaztatua.hpp"
+#include "idazketa_errnoa.hpp"
 
 namespace zerrenda {
 
@@ -27,9 +28,10 @@ void testu_irteera::jarri_katea(std::string_view katea) {
 }
 
 // Out of line and cold, so that the path every piece takes stays small
-// enough to be inlined.
+// enough to be inlined. Called right after the failed write: errno, and on
+// Windows the system's error, are still the write's.
 void testu_irteera::ukatua(std::size_t idatzia) {
-  const int errno_balioa = errno;
+  const int errno_balioa = idazketa_errnoa(korrontea_);
   // The bytes that went through are on the device: the position counts
   // them, so that the end of the run still sees the line as open. They are
   // fewer than the whole string, whose sum was checked, so this fits.
@@ -67,6 +69,15 @@ void testu_irteera::jarri_eremua(std::int32_t balioa, eremu_formatua formatua) {
 void testu_irteera::osatu_lerro_irekia() {
   if (kokapena_.zutabea != 1) {
     lerro_berria();
+  }
+}
+
+void testu_irteera::itxi() {
+  errno = 0;  // as for a write: a close that sets no errno carries no text
+  std::FILE* const korrontea = korrontea_;
+  korrontea_ = nullptr;  // closed, or in an undefined state, whatever fclose returns
+  if (std::fclose(korrontea) != 0) {
+    throw irteera_akatsa::errno_batetik(errno);
   }
 }
 

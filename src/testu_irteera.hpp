@@ -18,12 +18,6 @@ struct irteera_kokapena {
   std::int32_t lerroa = 1;   // line, counted from 1
   std::int32_t orria = 1;    // page, counted from 1; no operation turns it
 
-  // Line and page length are 0, unbounded: no line break and no form feed
-  // is ever inserted. They are constants because nothing here supports
-  // another value.
-  static constexpr std::int32_t lerro_luzera = 0;
-  static constexpr std::int32_t orri_luzera = 0;
-
   friend bool operator==(const irteera_kokapena&, const irteera_kokapena&) = default;
 };
 
@@ -72,6 +66,12 @@ class testu_irteera {
   // Complete open line: a line end if the current line holds anything,
   // nothing otherwise. Called once, at the end of the run.
   void osatu_lerro_irekia();
+
+  // Close: closes the stream, which takes no write after it. On some file
+  // systems (NFS, a quota reached) the last bytes are committed only here,
+  // so a close that fails raises irteera_akatsa with the system's text, or
+  // none when it set no errno. Called once, at the end of the run.
+  void itxi();
 
   [[nodiscard]] const irteera_kokapena& kokapena() const noexcept { return kokapena_; }
 

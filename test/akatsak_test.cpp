@@ -1,5 +1,4 @@
-// Each failure's name and text exactly as the report shows them, and the cut
-// of a text longer than a failure can hold.
+// Each failure's name and text exactly as the report shows them.
 
 #include "akatsak.hpp"
 
@@ -7,14 +6,17 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "aritmetika_egiaztatua.hpp"
+#include "kasu_izenak.hpp"
 
 namespace zerrenda {
 namespace {
+
+using proba::izenaz;
 
 constexpr std::int32_t max32 = std::numeric_limits<std::int32_t>::max();
 
@@ -35,35 +37,44 @@ TEST(Akatsak, GainezkatzeBakoitzarenTestua) {
   EXPECT_EQ(gainezkatzearen_testua([] { (void)biderkatu(max32, 2); }), "32-bit multiplication overflowed");
 }
 
-TEST(Akatsak, IrteeraAkatsarenTestuak) {
-  const struct {
-    irteera_akatsa akatsa;
-    const char* espero;
-  } kasuak[] = {
-      {irteera_akatsa::errno_batetik(ENOSPC), "No space left on device"},
-      {irteera_akatsa::errno_batetik(EFBIG), "File too large"},
-      {irteera_akatsa::errno_batetik(EBADF), "Bad file descriptor"},
-      {irteera_akatsa::errno_batetik(0), ""},  // no errno: no text, never "Success"
-      {irteera_akatsa::kokapenetik("testu_irteera.cpp:31"), "testu_irteera.cpp:31"},
-  };
-  for (const auto& kasua : kasuak) {
-    EXPECT_EQ(kasua.akatsa.izena(), "irteera_akatsa");
-    EXPECT_STREQ(kasua.akatsa.what(), kasua.espero);
-  }
+struct irteera_kasua {
+  const char* izena;
+  irteera_akatsa akatsa;
+  const char* espero;
+};
+
+void PrintTo(const irteera_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
+
+class IrteeraAkatsa : public ::testing::TestWithParam<irteera_kasua> {};
+
+TEST_P(IrteeraAkatsa, IzenaEtaTestua) {
+  EXPECT_EQ(GetParam().akatsa.izena(), "irteera_akatsa");
+  EXPECT_STREQ(GetParam().akatsa.what(), GetParam().espero);
 }
 
-// The text lives in the object, 127 bytes and a terminator: a longer one is
-// cut to its first 127 bytes.
-TEST(Akatsak, TestuLuzeegiaMoztenDa) {
-  std::string luzea(300, 'a');
-  luzea[126] = 'y';
-  luzea[127] = 'z';
-  for (const std::string& testua : {luzea.substr(0, 127), luzea.substr(0, 128), luzea}) {
-    const gainezkatzea akatsa{testua};
-    EXPECT_EQ(std::string{akatsa.what()}, luzea.substr(0, 127)) << testua.size() << " bytes";
-  }
-  const irteera_akatsa kokapena = irteera_akatsa::kokapenetik(luzea);
-  EXPECT_EQ(std::strlen(kokapena.what()), 127U);
+INSTANTIATE_TEST_SUITE_P(
+    Akatsak, IrteeraAkatsa,
+    ::testing::Values(irteera_kasua{"enospc", irteera_akatsa::errno_batetik(ENOSPC),
+                                    "No space left on device"},
+                      irteera_kasua{"efbig", irteera_akatsa::errno_batetik(EFBIG), "File too large"},
+                      irteera_kasua{"ebadf", irteera_akatsa::errno_batetik(EBADF), "Bad file descriptor"},
+                      // No errno: no text, never "Success".
+                      irteera_kasua{"errnorik_ez", irteera_akatsa::errno_batetik(0), ""},
+                      irteera_kasua{"kokapena", irteera_akatsa::kokapenetik("testu_irteera.cpp:31"),
+                                    "testu_irteera.cpp:31"}),
+    izenaz);
+
+// A failure holds its text's literal itself, not a copy: however long, the
+// text is whole.
+constexpr const char* testu_luzea =
+    "a location, or an operation, long enough to have been cut when a failure copied its text into a "
+    "fixed array of its own: one hundred and twenty-seven bytes and a terminator, and this goes on past "
+    "that, and on past two hundred and fifty-six bytes too, the report's own buffer, to the end here";
+
+TEST(Akatsak, TestuLuzeaOsorik) {
+  static_assert(std::char_traits<char>::length(testu_luzea) > 256);
+  EXPECT_EQ(gainezkatzea{testu_luzea}.what(), testu_luzea);
+  EXPECT_EQ(irteera_akatsa::kokapenetik(testu_luzea).what(), testu_luzea);
 }
 
 }  // namespace

@@ -11,16 +11,13 @@
 #include <tuple>
 #include <vector>
 
+#include "espero.hpp"
+#include "kasu_izenak.hpp"
+#include "programa_hitzak.hpp"
 #include "prozesua.hpp"
 
 namespace zerrenda::proba {
 namespace {
-
-constexpr const char* exekutagarria = ZERRENDA_EXEKUTAGARRIA;
-
-std::string espero_irteera() { return fitxategia_irakurri(ZERRENDA_DATUAK "/irteera.txt"); }
-
-std::string txostena(const char* testua) { return std::string{"\nraised irteera_akatsa : "} + testua + "\n"; }
 
 const char* izena(hartzailea nora) {
   switch (nora) {
@@ -54,7 +51,7 @@ TEST_P(Hartzailea, ByteBerakEtaEgoera0) {
   agindua a{programa()};
   a.irteera = GetParam();
   if (GetParam() != hartzailea::terminal_gordina) a.errorea = GetParam();
-  arrunta_da(exekutatu(a));
+  arrunta_da(abiarazi(a));
 }
 
 INSTANTIATE_TEST_SUITE_P(Exekutagarria, Hartzailea,
@@ -71,15 +68,12 @@ struct hitz_kasua {
 
 void PrintTo(const hitz_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
 
-// The test's name for a case of any table whose rows carry an `izena`.
-constexpr auto izenaz = [](const auto& kasua) { return std::string{kasua.param.izena}; };
-
 class Argumentuak : public ::testing::TestWithParam<hitz_kasua> {};
 
 TEST_P(Argumentuak, EzikustenDira) {
   agindua a{programa()};
   a.argumentuak.insert(a.argumentuak.end(), GetParam().hitzak.begin(), GetParam().hitzak.end());
-  arrunta_da(exekutatu(a));
+  arrunta_da(abiarazi(a));
 }
 
 INSTANTIATE_TEST_SUITE_P(Exekutagarria, Argumentuak,
@@ -93,7 +87,7 @@ class Ingurunea : public ::testing::TestWithParam<hitz_kasua> {};
 TEST_P(Ingurunea, EraginikEz) {
   agindua a{programa()};
   a.ingurunea = GetParam().hitzak;
-  arrunta_da(exekutatu(a));
+  arrunta_da(abiarazi(a));
 }
 
 INSTANTIATE_TEST_SUITE_P(Exekutagarria, Ingurunea,
@@ -110,9 +104,9 @@ class IrteeraUkatua : public ::testing::TestWithParam<hartzailea> {};
 TEST_P(IrteeraUkatua, TxostenaEtaEgoera1) {
   agindua a{programa()};
   a.irteera = GetParam();
-  const emaitza e = exekutatu(a);
-  EXPECT_EQ(e.errorea, txostena(GetParam() == hartzailea::gailu_betea ? "No space left on device"
-                                                                      : "Bad file descriptor"));
+  const emaitza e = abiarazi(a);
+  EXPECT_EQ(e.errorea, irteera_txostena(GetParam() == hartzailea::gailu_betea ? "No space left on device"
+                                                                              : "Bad file descriptor"));
   EXPECT_EQ(e.egoera, 1);
 }
 
@@ -127,7 +121,7 @@ TEST_P(IrteeraEtaErroreaUkatuak, Egoera1) {
   agindua a{programa()};
   a.irteera = std::get<0>(GetParam());
   a.errorea = std::get<1>(GetParam());
-  const emaitza e = exekutatu(a);
+  const emaitza e = abiarazi(a);
   EXPECT_EQ(e.egoera, 1);
   EXPECT_FALSE(e.seinalea.has_value());
 }
@@ -158,13 +152,13 @@ TEST_P(FitxategiMuga, MugarainokoBytakEtaTxostena) {
   agindua a{programa()};
   a.fitxategi_muga = GetParam().muga;
   a.errorea = hartzailea::hodia;  // the limit is on files: the report must not meet it
-  const emaitza e = exekutatu(a);
+  const emaitza e = abiarazi(a);
   EXPECT_EQ(e.irteera, espero_irteera().substr(0, GetParam().muga));
   EXPECT_EQ(e.egoera, 1);
   if (GetParam().testua != nullptr) {
-    EXPECT_EQ(e.errorea, txostena(GetParam().testua));
+    EXPECT_EQ(e.errorea, irteera_txostena(GetParam().testua));
   } else {
-    EXPECT_THAT(e.errorea, ::testing::MatchesRegex("\nraised irteera_akatsa : testu_irteera\\.cpp:[0-9]+\n"));
+    EXPECT_EQ(e.errorea, irteera_txostena(lerro_amaieraren_kokapena()));
   }
 }
 
@@ -181,13 +175,13 @@ INSTANTIATE_TEST_SUITE_P(Exekutagarria, FitxategiMuga,
 TEST(Exekutagarria, FitxategiMugaNahikoarekinArrunta) {
   agindua a{programa()};
   a.fitxategi_muga = espero_irteera().size();
-  arrunta_da(exekutatu(a));
+  arrunta_da(abiarazi(a));
 }
 
 TEST(Exekutagarria, IrakurlerikGabekoHodiaSigpipeLehenetsiarekin) {
   agindua a{programa()};
   a.irteera = hartzailea::hodi_itxia;
-  const emaitza e = exekutatu(a);
+  const emaitza e = abiarazi(a);
   EXPECT_EQ(e.seinalea, SIGPIPE);
   EXPECT_EQ(e.errorea, "");
 }
@@ -196,8 +190,8 @@ TEST(Exekutagarria, IrakurlerikGabekoHodiaSigpipeEzikusita) {
   agindua a{programa()};
   a.irteera = hartzailea::hodi_itxia;
   a.sigpipe_ezikusita = true;
-  const emaitza e = exekutatu(a);
-  EXPECT_EQ(e.errorea, txostena("Broken pipe"));
+  const emaitza e = abiarazi(a);
+  EXPECT_EQ(e.errorea, irteera_txostena("Broken pipe"));
   EXPECT_EQ(e.egoera, 1);
 }
 
@@ -206,7 +200,7 @@ TEST(Exekutagarria, EraikitzeKarpetarikEzBitarrean) {
 #ifdef ZERRENDA_SANITIZED
   GTEST_SKIP() << "the sanitizers keep full source paths for their reports";
 #endif
-  const std::string bitarra = fitxategia_irakurri(exekutagarria);
+  const std::string bitarra = fitxategia_irakurri(std::string{exekutagarria});
   for (const std::string karpeta : {ZERRENDA_ITURBURUAK, ZERRENDA_ERAIKUNTZA}) {
     EXPECT_EQ(bitarra.find(karpeta), std::string::npos) << karpeta;
   }

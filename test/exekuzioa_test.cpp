@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <ostream>
@@ -18,14 +19,19 @@
 
 #include "akatsak.hpp"
 #include "aritmetika_egiaztatua.hpp"
+#include "espero.hpp"
 #include "gailu_gidatua.hpp"
+#include "kasu_izenak.hpp"
 #include "testu_irteera.hpp"
 
 namespace zerrenda {
 namespace {
 
+using proba::espero_txostena;
 using proba::gailu_gidatua;
 using proba::gidoia;
+using proba::irteera_txostena;
+using proba::izenaz;
 
 template <typename Salbuespena>
 std::exception_ptr hutsegitea(Salbuespena salbuespena) {
@@ -82,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       txosten_kasua{"ezezaguna", hutsegitea(42), "\nraised salbuespen_ezezaguna\n"},
                       txosten_kasua{"luzeegia", hutsegitea(std::runtime_error(luzeegia())),
                                     "\nraised salbuespena : " + luzeegia().substr(0, sartzen_dena) + "\n"}),
-    [](const auto& kasua) { return std::string{kasua.param.izena}; });
+    izenaz);
 
 TEST(TxostenaMozten, BufferraBeteaLerroAmaierarekin) {
   const txostena txosten{hutsegitea(std::runtime_error(luzeegia()))};
@@ -134,6 +140,7 @@ TEST_P(Exekuzioa, IrteeraEtaTxostena) {
 
   EXPECT_EQ(gailua.jasoa(), kasua.espero_irteera);
   EXPECT_EQ(gailua.deiak().size(), kasua.espero_deiak);
+  EXPECT_TRUE(gailua.itxita()) << "the run ended without closing its stream";
   if (kasua.espero_txostena.empty()) {
     EXPECT_FALSE(emaitza);
     return;
@@ -142,48 +149,94 @@ TEST_P(Exekuzioa, IrteeraEtaTxostena) {
   EXPECT_EQ(txostena{emaitza}.edukia(), kasua.espero_txostena);
 }
 
-constexpr std::string_view kokapen_txostena_hasiera = "\nraised irteera_akatsa : testu_irteera.cpp:";
 constexpr gidoia dena_onartu{};
-constexpr gidoia ezer_ez_onartu{0, ENOSPC};
+constexpr gidoia ezer_ez_onartu{.onartu = 0, .errno_balioa = ENOSPC};
 
 INSTANTIATE_TEST_SUITE_P(
     Kasuak, Exekuzioa,
-    ::testing::Values(exekuzio_kasua{"hutsa", ezer_ez, dena_onartu, "", "", 0},
-                      exekuzio_kasua{"lerro_irekia_osatzen_da", katea, dena_onartu, "abcdefgh\n", "", 2},
-                      exekuzio_kasua{"lerro_itxia_ez", lerro_osoa, dena_onartu, "abc\n", "", 2},
-                      exekuzio_kasua{"salbuespenaren_ondoren_osatzen_da", katea_eta_salbuespena, dena_onartu,
-                                     "abc\n", "\nraised salbuespena : stop\n", 2},
-                      // A short write: the bytes that went through leave the line open,
-                      // and the end of the run completes it once the device takes it.
-                      exekuzio_kasua{"idazketa_laburra_osatzen_da", katea, gidoia{5, ENOSPC, 1}, "abcde\n",
-                                     "\nraised irteera_akatsa : No space left on device\n", 2},
-                      exekuzio_kasua{"eremu_laburra_osatzen_da", eremua, gidoia{4, EIO, 1}, "    \n",
-                                     "\nraised irteera_akatsa : Input/output error\n", 2},
-                      // A short write, then the line end refused too: the first failure
-                      // is the one reported, and the line end is tried once.
-                      exekuzio_kasua{"idazketa_laburra_eta_lerroa_ukatuta", katea, gidoia{5, ENOSPC}, "abcde",
-                                     "\nraised irteera_akatsa : No space left on device\n", 2},
-                      exekuzio_kasua{"ukatua_osorik_lerroa_zutabe_batean", katea, ezer_ez_onartu, "",
-                                     "\nraised irteera_akatsa : No space left on device\n", 1},
-                      exekuzio_kasua{"errnorik_gabe_testurik_ez", katea, gidoia{0, 0, 1}, "",
-                                     "\nraised irteera_akatsa\n", 1},
-                      exekuzio_kasua{"errnorik_gabe_laburra", katea, gidoia{3, 0, 1}, "abc\n",
-                                     "\nraised irteera_akatsa\n", 2}),
-    [](const auto& kasua) { return std::string{kasua.param.izena}; });
+    ::testing::Values(
+        exekuzio_kasua{"hutsa", ezer_ez, dena_onartu, "", "", 0},
+        exekuzio_kasua{"lerro_irekia_osatzen_da", katea, dena_onartu, "abcdefgh\n", "", 2},
+        exekuzio_kasua{"lerro_itxia_ez", lerro_osoa, dena_onartu, "abc\n", "", 2},
+        exekuzio_kasua{"salbuespenaren_ondoren_osatzen_da", katea_eta_salbuespena, dena_onartu, "abc\n",
+                       espero_txostena("salbuespena", "stop"), 2},
+        // A short write: the bytes that went through leave the line open,
+        // and the end of the run completes it once the device takes it.
+        exekuzio_kasua{"idazketa_laburra_osatzen_da", katea,
+                       gidoia{.onartu = 5, .errno_balioa = ENOSPC, .ukoak = 1}, "abcde\n",
+                       irteera_txostena("No space left on device"), 2},
+        exekuzio_kasua{"eremu_laburra_osatzen_da", eremua,
+                       gidoia{.onartu = 4, .errno_balioa = EIO, .ukoak = 1}, "    \n",
+                       irteera_txostena("Input/output error"), 2},
+        // A short write, then the line end refused too: the first failure
+        // is the one reported, and the line end is tried once.
+        exekuzio_kasua{"idazketa_laburra_eta_lerroa_ukatuta", katea,
+                       gidoia{.onartu = 5, .errno_balioa = ENOSPC}, "abcde",
+                       irteera_txostena("No space left on device"), 2},
+        exekuzio_kasua{"ukatua_osorik_lerroa_zutabe_batean", katea, ezer_ez_onartu, "",
+                       irteera_txostena("No space left on device"), 1},
+        exekuzio_kasua{"errnorik_gabe_testurik_ez", katea, gidoia{.onartu = 0, .errno_balioa = 0, .ukoak = 1},
+                       "", irteera_txostena(""), 1},
+        exekuzio_kasua{"errnorik_gabe_laburra", katea, gidoia{.onartu = 3, .errno_balioa = 0, .ukoak = 1},
+                       "abc\n", irteera_txostena(""), 2},
+        // Every byte went through, and only the close tells that they
+        // did not all reach their place.
+        exekuzio_kasua{"itxiera_ukatua", katea, gidoia{.itxiera_errnoa = EIO}, "abcdefgh\n",
+                       irteera_txostena("Input/output error"), 2},
+        exekuzio_kasua{"itxiera_ukatua_idatzi_gabe", ezer_ez, gidoia{.itxiera_errnoa = EDQUOT}, "",
+                       irteera_txostena("Disk quota exceeded"), 0},
+        exekuzio_kasua{"itxiera_ukatua_errnorik_gabe", lerro_osoa, gidoia{.itxiera_errnoa = 0}, "abc\n",
+                       irteera_txostena(""), 2},
+        // A write refused first: the close still runs, and the report
+        // stays about the write.
+        exekuzio_kasua{"idazketa_eta_itxiera_ukatuak", katea,
+                       gidoia{.onartu = 0, .errno_balioa = ENOSPC, .ukoak = 1, .itxiera_errnoa = EIO}, "",
+                       irteera_txostena("No space left on device"), 1},
+        exekuzio_kasua{"salbuespena_eta_itxiera_ukatua", katea_eta_salbuespena, gidoia{.itxiera_errnoa = EIO},
+                       "abc\n", espero_txostena("salbuespena", "stop"), 2}),
+    izenaz);
 
-// Only the line end refused: the run fails with the location of that write.
+// Only the line end refused: the run fails with the location of that write,
+// the line that raises it, and a close that fails after it changes nothing.
+// The report carries the location whole, in one write.
 TEST(ExekuzioaAmaiera, LerroAmaieraUkatuaKokapenarekin) {
-  gailu_gidatua gailua{gidoia{8, ENOSPC}};
+  gailu_gidatua gailua{gidoia{.onartu = 8, .errno_balioa = ENOSPC, .itxiera_errnoa = EIO}};
   testu_irteera& irteera = irteera_proba();
   irteera = testu_irteera{gailua.korrontea()};
   const std::exception_ptr emaitza = exekutatu(katea, irteera);
   EXPECT_EQ(gailua.jasoa(), "abcdefgh");
   EXPECT_EQ(gailua.deiak().size(), 2U);
+  EXPECT_TRUE(gailua.itxita());
   ASSERT_TRUE(emaitza);
-  const std::string txosten{txostena{emaitza}.edukia()};
-  EXPECT_EQ(txosten.substr(0, kokapen_txostena_hasiera.size()), kokapen_txostena_hasiera);
-  EXPECT_EQ(txosten.back(), '\n');
+  gailu_gidatua errorea{gidoia{}};
+  salatu(emaitza, errorea.korrontea());
+  EXPECT_EQ(errorea.jasoa(), irteera_txostena(proba::lerro_amaieraren_kokapena()));
+  EXPECT_EQ(errorea.deiak().size(), 1U);
 }
+
+// Every errno value the C library has a text for: a write refused with it
+// is reported with that whole text, as strerror gives it, in one write.
+class ErrnoBakoitza : public ::testing::TestWithParam<int> {};
+
+TEST_P(ErrnoBakoitza, TxostenOsoaIdazketaBakarrean) {
+  const int errno_balioa = GetParam();
+  gailu_gidatua gailua{gidoia{.onartu = 0, .errno_balioa = errno_balioa}};
+  testu_irteera& irteera = irteera_proba();
+  irteera = testu_irteera{gailua.korrontea()};
+  const std::exception_ptr emaitza = exekutatu(katea, irteera);
+  ASSERT_TRUE(emaitza);
+  gailu_gidatua errorea{gidoia{}};
+  salatu(emaitza, errorea.korrontea());
+  EXPECT_EQ(errorea.jasoa(), irteera_txostena(std::strerror(errno_balioa)));
+  EXPECT_EQ(errorea.deiak().size(), 1U);
+}
+
+// glibc's values run from 1 to 133; 41 and 58 are unused and read
+// "Unknown error N".
+INSTANTIATE_TEST_SUITE_P(Txostena, ErrnoBakoitza, ::testing::Range(1, 134), [](const auto& kasua) {
+  const char* izena = strerrorname_np(kasua.param);
+  return izena != nullptr ? std::string{izena} : "errno_" + std::to_string(kasua.param);
+});
 
 }  // namespace
 }  // namespace zerrenda

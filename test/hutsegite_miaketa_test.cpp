@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "espero.hpp"
 #include "prozesua.hpp"
 
 namespace zerrenda::proba {
@@ -32,12 +33,12 @@ constexpr errno_kasua erroreak[] = {
 
 // Runs the program with the writes chosen by `noiz` (strace's when=...)
 // failing with `errorea`.
-emaitza ukatuta_exekutatu(const std::string& errorea, const std::string& noiz) {
+emaitza ukatuta_abiarazi(const std::string& errorea, const std::string& noiz) {
   agindua a{{"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=write", "-e",
              "inject=write:error=" + errorea + ":when=" + noiz}};
   const std::vector<std::string> p = programa();
   a.argumentuak.insert(a.argumentuak.end(), p.begin(), p.end());
-  return exekutatu(a);
+  return abiarazi(a);
 }
 
 // The length of each write of a normal run.
@@ -69,21 +70,20 @@ class HutsegiteMiaketa : public ::testing::Test {
   }
 
  private:
-  const std::string osoa_ = fitxategia_irakurri(ZERRENDA_DATUAK "/irteera.txt");
+  const std::string osoa_ = espero_irteera();
 };
 
 TEST_F(HutsegiteMiaketa, IdazketaBakoitzaErrnoBakoitzarekin) {
   for (const auto& errorea : erroreak) {
     for (int k = 1; k <= idazketa_kopurua; ++k) {
       SCOPED_TRACE(::testing::Message() << "write k=" << k << " refused with " << errorea.izena);
-      const emaitza e = ukatuta_exekutatu(errorea.izena, std::to_string(k));
+      const emaitza e = ukatuta_abiarazi(errorea.izena, std::to_string(k));
       EXPECT_EQ(e.irteera, bakarraren_irteera(k));
       EXPECT_EQ(e.egoera, 1);
       if (lerro_amaiera_da(k)) {
-        EXPECT_THAT(e.errorea,
-                    ::testing::MatchesRegex("\nraised irteera_akatsa : testu_irteera\\.cpp:[0-9]+\n"));
+        EXPECT_EQ(e.errorea, irteera_txostena(lerro_amaieraren_kokapena()));
       } else {
-        EXPECT_EQ(e.errorea, std::string{"\nraised irteera_akatsa : "} + errorea.testua + "\n");
+        EXPECT_EQ(e.errorea, irteera_txostena(errorea.testua));
       }
     }
   }
@@ -95,9 +95,9 @@ TEST_F(HutsegiteMiaketa, IdazketaBakoitzaErrnoBakoitzarekin) {
 TEST_F(HutsegiteMiaketa, EremuaEtaAmaierakoLerroaUkatuta) {
   for (int k = 4; k <= 22; ++k) {
     SCOPED_TRACE(::testing::Message() << "writes k=" << k << ".." << k + 1 << " refused");
-    const emaitza e = ukatuta_exekutatu("ENOSPC", std::to_string(k) + ".." + std::to_string(k + 1));
+    const emaitza e = ukatuta_abiarazi("ENOSPC", std::to_string(k) + ".." + std::to_string(k + 1));
     EXPECT_EQ(e.irteera, lehen_idazketak(k - 1));
-    EXPECT_EQ(e.errorea, "\nraised irteera_akatsa : No space left on device\n");
+    EXPECT_EQ(e.errorea, irteera_txostena("No space left on device"));
     EXPECT_EQ(e.egoera, 1);
   }
 }
@@ -106,7 +106,7 @@ TEST_F(HutsegiteMiaketa, EremuaEtaAmaierakoLerroaUkatuta) {
 TEST_F(HutsegiteMiaketa, KtikAurreraDenaUkatuta) {
   for (int k = 1; k <= idazketa_kopurua + 1; ++k) {
     SCOPED_TRACE(::testing::Message() << "writes from k=" << k << " on refused");
-    const emaitza e = ukatuta_exekutatu("EIO", std::to_string(k) + "+");
+    const emaitza e = ukatuta_abiarazi("EIO", std::to_string(k) + "+");
     EXPECT_EQ(e.irteera, lehen_idazketak(k - 1));
     EXPECT_EQ(e.errorea, "");
     // Past the 23 writes only the report is left to refuse: none is made.
@@ -127,9 +127,8 @@ int main(int argc, char** argv) {
   std::puts("SKIP: the sweep counts writes, and a sanitized build makes writes of its own");
   return 77;
 #endif
-  const bool badago = badago_bidean("strace");
-  if (!badago || exekutatu(agindua{{"strace", "-qq", "-o", "/dev/null", "true"}}).egoera != 0) {
-    std::puts(badago ? "SKIP: strace cannot trace here" : "SKIP: strace is not installed");
+  if (const std::string eragozpena = strace_eragozpena(); !eragozpena.empty()) {
+    std::puts(("SKIP: " + eragozpena).c_str());
     return 77;
   }
   ::testing::InitGoogleTest(&argc, argv);

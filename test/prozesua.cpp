@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "programa_hitzak.hpp"
+
 namespace zerrenda::proba {
 
 namespace {
@@ -137,7 +139,7 @@ std::vector<char*> c_zerrenda(std::vector<std::string>& katak) {
 
 }  // namespace
 
-emaitza exekutatu(const agindua& agindua) {
+emaitza abiarazi(const agindua& agindua) {
   std::vector<std::string> argumentuak = agindua.argumentuak;
   std::vector<char*> argv = c_zerrenda(argumentuak);
   std::vector<std::string> ingurunea = agindua.ingurunea.value_or(std::vector<std::string>{});
@@ -213,9 +215,8 @@ std::string deskriptorea_irakurri(int fd) {
 }
 
 std::vector<std::string> programa() {
-  // A CMake list: empty on a native build, else the emulator and its options.
-  std::vector<std::string> hitzak = zatitu(ZERRENDA_EMULATZAILEA, ';');
-  hitzak.emplace_back(ZERRENDA_EXEKUTAGARRIA);
+  std::vector<std::string> hitzak{emulatzailea.begin(), emulatzailea.end()};
+  hitzak.emplace_back(exekutagarria);
   return hitzak;
 }
 
@@ -227,6 +228,14 @@ bool badago_bidean(const std::string& izena) {
     karpeta.append("/").append(izena);
     return access(karpeta.c_str(), X_OK) == 0;
   });
+}
+
+std::string strace_eragozpena() {
+  if (!badago_bidean("strace")) return "strace is not installed";
+  // In a container without ptrace, strace is there but cannot trace.
+  if (abiarazi(agindua{{"strace", "-qq", "-o", "/dev/null", "true"}}).egoera != 0)
+    return "strace cannot trace here";
+  return {};
 }
 
 }  // namespace zerrenda::proba

@@ -40,7 +40,7 @@ struct emaitza {
   std::optional<int> seinalea;  // the signal that ended it, otherwise
 };
 
-[[nodiscard]] emaitza exekutatu(const agindua& agindua);
+[[nodiscard]] emaitza abiarazi(const agindua& agindua);
 
 // The whole content of a file, byte for byte.
 [[nodiscard]] std::string fitxategia_irakurri(const std::string& bidea);
@@ -60,5 +60,9 @@ struct emaitza {
 
 // Whether a program of that name is on PATH.
 [[nodiscard]] bool badago_bidean(const std::string& izena);
+
+// Why strace cannot be used here ("strace is not installed", or it cannot
+// trace), or empty when it can.
+[[nodiscard]] std::string strace_eragozpena();
 
 }  // namespace zerrenda::proba

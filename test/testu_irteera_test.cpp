@@ -201,7 +201,7 @@ TEST(IdazketaLaburra, KokapenakPasatakoBytakZenbatzen) {
   } kasuak[] = {{"string", [](testu_irteera& i) { i.jarri_katea("abcdefgh"); }, "abc"},
                 {"field", [](testu_irteera& i) { i.jarri_eremua(400, hamartarra_11); }, "   "}};
   for (const auto& kasua : kasuak) {
-    proba::gailu_gidatua gailua{proba::gidoia{3, ENOSPC}};
+    proba::gailu_gidatua gailua{proba::gidoia{.onartu = 3, .errno_balioa = ENOSPC}};
     testu_irteera irteera{gailua.korrontea(), irteera_kokapena{5, 2, 1}};
     try {
       kasua.eragiketa(irteera);

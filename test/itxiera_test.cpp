@@ -1,0 +1,127 @@
+// The end of a run as the kernel sees it, through strace: a normal run closes
+// stdout after its last write and makes no other call, and a close that
+// fails makes the run fail, as some file systems (NFS, a quota reached)
+// report the loss of the last bytes only there.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <ostream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "espero.hpp"
+#include "kasu_izenak.hpp"
+#include "prozesua.hpp"
+
+namespace zerrenda::proba {
+namespace {
+
+// The program under strace with `aukerak`; the trace goes to stderr, where
+// a normal run writes nothing of its own.
+emaitza straceren_bidez(const std::vector<std::string>& aukerak) {
+  agindua a{{"strace", "-qq"}};
+  a.argumentuak.insert(a.argumentuak.end(), aukerak.begin(), aukerak.end());
+  const std::vector<std::string> p = programa();
+  a.argumentuak.insert(a.argumentuak.end(), p.begin(), p.end());
+  return abiarazi(a);
+}
+
+// strace's lines as "call(arguments) = result", without the padding it puts
+// before the result.
+std::vector<std::string> deiak(const std::string& aztarna) {
+  static const std::regex lerroa{R"(^(.*\))\s+= (.*)$)"};
+  std::vector<std::string> deiak;
+  std::istringstream lerroak{aztarna};
+  std::string testua;
+  std::smatch zatiak;
+  while (std::getline(lerroak, testua)) {
+    if (std::regex_match(testua, zatiak, lerroa)) deiak.push_back(zatiak[1].str() + " = " + zatiak[2].str());
+  }
+  return deiak;
+}
+
+class Itxiera : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#ifdef ZERRENDA_SANITIZED
+    GTEST_SKIP() << "LeakSanitizer cannot run under strace";
+#endif
+    if (const std::string eragozpena = strace_eragozpena(); !eragozpena.empty()) GTEST_SKIP() << eragozpena;
+  }
+
+  // Which close call of a normal run closes stdout, counted from 1 as
+  // strace's when= counts. A dynamic loader or an emulator closes files of
+  // its own before the program starts, so it is found, not assumed.
+  static std::size_t stdout_itxiera() {
+    const emaitza e = straceren_bidez({"-e", "trace=close"});
+    EXPECT_EQ(e.egoera, 0);
+    const std::vector<std::string> itxierak = deiak(e.errorea);
+    const auto stdoutarena = std::find(itxierak.begin(), itxierak.end(), "close(1) = 0");
+    EXPECT_NE(stdoutarena, itxierak.end()) << e.errorea;
+    EXPECT_EQ(std::count(itxierak.begin(), itxierak.end(), "close(1) = 0"), 1) << e.errorea;
+    return static_cast<std::size_t>(stdoutarena - itxierak.begin()) + 1;
+  }
+};
+
+// After the line end that completes the last line, the program makes one
+// call, close(1), and then exits.
+TEST_F(Itxiera, AzkenIdazketarenOndorenStdoutItxiEtaIrten) {
+  const emaitza e = straceren_bidez({});
+  EXPECT_EQ(e.irteera, espero_irteera());
+  EXPECT_EQ(e.egoera, 0);
+  const std::vector<std::string> d = deiak(e.errorea);
+  const auto azken_idazketa = std::find_if(d.rbegin(), d.rend(), [](const std::string& deia) {
+                                return deia.rfind("write(1, ", 0) == 0;
+                              }).base();
+  ASSERT_NE(azken_idazketa, d.begin()) << "no write to stdout in the trace:\n" << e.errorea;
+  EXPECT_EQ(*std::prev(azken_idazketa), R"(write(1, "\n", 1) = 1)");
+  EXPECT_EQ(std::vector<std::string>(azken_idazketa, d.end()),
+            (std::vector<std::string>{"close(1) = 0", "exit_group(0) = ?"}))
+      << e.errorea;
+}
+
+struct itxiera_kasua {
+  const char* izena;   // as strace takes it
+  const char* testua;  // what the system says of it
+};
+
+void PrintTo(const itxiera_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
+
+class ItxieraUkatua : public Itxiera, public ::testing::WithParamInterface<itxiera_kasua> {};
+
+// Every byte went through, then the close failed: the run reports it and
+// fails.
+TEST_P(ItxieraUkatua, IrteeraOsoaTxostenaEtaEgoera1) {
+  const std::size_t zein = stdout_itxiera();
+  const emaitza e = straceren_bidez(
+      {"-o", "/dev/null", "-e", "trace=close", "-e",
+       "inject=close:error=" + std::string{GetParam().izena} + ":when=" + std::to_string(zein)});
+  EXPECT_EQ(e.irteera, espero_irteera());
+  EXPECT_EQ(e.errorea, irteera_txostena(GetParam().testua));
+  EXPECT_EQ(e.egoera, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exekutagarria, ItxieraUkatua,
+                         ::testing::Values(itxiera_kasua{"EIO", "Input/output error"},
+                                           itxiera_kasua{"ENOSPC", "No space left on device"},
+                                           itxiera_kasua{"EDQUOT", "Disk quota exceeded"}),
+                         izenaz);
+
+// A write refused first: the close fails too, and the report stays about
+// the write.
+TEST_F(Itxiera, IdazketaUkatuarenOndorenItxieraUkatua) {
+  const std::size_t zein = stdout_itxiera();
+  const emaitza e =
+      straceren_bidez({"-o", "/dev/null", "-e", "trace=write,close", "-e", "inject=write:error=ENOSPC:when=1",
+                       "-e", "inject=close:error=EIO:when=" + std::to_string(zein)});
+  EXPECT_EQ(e.irteera, "");
+  EXPECT_EQ(e.errorea, irteera_txostena("No space left on device"));
+  EXPECT_EQ(e.egoera, 1);
+}
+
+}  // namespace
+}  // namespace zerrenda::proba

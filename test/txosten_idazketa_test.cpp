@@ -1,0 +1,79 @@
+// The report leaves in one write whatever buffering stderr was given. The
+// program's own stderr is unbuffered, but a caller may start it otherwise:
+// stdbuf does so by preloading a library, which only a dynamically linked
+// program loads. So this runs the dynamic copy of the program, under strace.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "espero.hpp"
+#include "kasu_izenak.hpp"
+#include "programa_hitzak.hpp"
+#include "prozesua.hpp"
+
+namespace zerrenda::proba {
+namespace {
+
+struct buffer_kasua {
+  const char* izena;
+  const char* aukera;  // stdbuf's, for stderr
+};
+
+void PrintTo(const buffer_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
+
+class ErroreBufferra : public ::testing::TestWithParam<buffer_kasua> {
+ protected:
+  void SetUp() override {
+#ifdef ZERRENDA_SANITIZED
+    GTEST_SKIP()
+        << "a sanitized program takes no preloaded library, and LeakSanitizer cannot run under strace";
+#endif
+    if (dinamikoa == nullptr) GTEST_SKIP() << "this build has no dynamically linked copy of the program";
+    if (!badago_bidean("stdbuf")) GTEST_SKIP() << "stdbuf is not installed";
+    if (const std::string eragozpena = strace_eragozpena(); !eragozpena.empty()) GTEST_SKIP() << eragozpena;
+  }
+};
+
+// How many lines of a trace are a write to `fd`.
+std::size_t idazketak(const std::string& aztarna, int fd) {
+  const std::string hasiera = "write(" + std::to_string(fd) + ", ";
+  std::istringstream lerroak{aztarna};
+  std::size_t zenbat = 0;
+  for (std::string lerroa; std::getline(lerroak, lerroa);) {
+    if (lerroa.rfind(hasiera, 0) == 0) ++zenbat;
+  }
+  return zenbat;
+}
+
+// stdout a full device: the heading is refused, and the report follows.
+TEST_P(ErroreBufferra, TxostenaIdazketaBakarrean) {
+  // The trace goes to a file of this test's own, which strace opens again
+  // by its descriptor, inherited.
+  const std::unique_ptr<std::FILE, decltype(&std::fclose)> aztarna{std::tmpfile(), &std::fclose};
+  ASSERT_NE(aztarna, nullptr) << std::strerror(errno);
+  agindua a{{"strace", "-qq", "-e", "trace=write", "-o", "/dev/fd/" + std::to_string(fileno(aztarna.get())),
+             "stdbuf", GetParam().aukera, dinamikoa}};
+  a.irteera = hartzailea::gailu_betea;
+  const emaitza e = abiarazi(a);
+  const std::string deiak = korrontea_irakurri(aztarna.get());
+  EXPECT_EQ(e.errorea, irteera_txostena("No space left on device"));
+  EXPECT_EQ(e.egoera, 1);
+  EXPECT_EQ(idazketak(deiak, 2), 1U) << deiak;
+  EXPECT_EQ(idazketak(deiak, 1), 1U) << deiak;
+}
+
+INSTANTIATE_TEST_SUITE_P(Exekutagarria, ErroreBufferra,
+                         ::testing::Values(buffer_kasua{"bufferrik_gabe", "-e0"},
+                                           buffer_kasua{"lerroka", "-eL"},
+                                           buffer_kasua{"osoa_4096", "-e4096"}),
+                         izenaz);
+
+}  // namespace
+}  // namespace zerrenda::proba

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# hutsegitea.sh ZIP NAME STDOUT TEXT HODI_ITXIA: runs the zip's executable
+# under wine with a standard output that refuses the first write, and checks
+# the run ends as the program says it does: status 1, and on standard error
+# exactly "\r\nraised irteera_akatsa : TEXT\r\n" (stderr is in text mode).
+# STDOUT is one of
+#   betea      /dev/full;
+#   ostalaria  a host pipe whose reader has exited before the run;
+#   windows    a pipe made by CreatePipe whose read end is closed before
+#              the run, set up by the Windows program HODI_ITXIA, which
+#              hands on the child's standard error and exit code.
+set -euo pipefail
+zipa=$1
+izena=$2
+irteera=$3
+testua=$4
+hodi_itxia=$5
+lana=$(mktemp -d)
+trap 'rm -rf "$lana"' EXIT
+unzip -q "$zipa" "$izena/erakutsi_zerrenda.exe" -d "$lana"
+programa=$lana/$izena/erakutsi_zerrenda.exe
+
+egoera=0
+case $irteera in
+  betea)
+    wine "$programa" >/dev/full 2>"$lana/errorea" || egoera=$?
+    ;;
+  ostalaria)
+    # The reader, a subshell that exits at once, is waited for: when the
+    # run starts, the pipe has no reader left.
+    exec {hodia}> >(exit 0)
+    wait $!
+    wine "$programa" 1>&"$hodia" 2>"$lana/errorea" || egoera=$?
+    exec {hodia}>&-
+    ;;
+  windows)
+    (cd "$lana/$izena" && wine "$hodi_itxia" erakutsi_zerrenda.exe) \
+      >"$lana/errorea" 2>"$lana/hodi_itxia" || egoera=$?
+    if [ -s "$lana/hodi_itxia" ]; then
+      echo "FAIL: $(basename "$hodi_itxia") could not run the program (status $egoera):"
+      cat "$lana/hodi_itxia"
+      exit 1
+    fi
+    ;;
+  *)
+    echo "FAIL: no standard output named '$irteera'"
+    exit 2
+    ;;
+esac
+
+printf '\r\nraised irteera_akatsa : %s\r\n' "$testua" >"$lana/espero"
+if ! cmp -s "$lana/errorea" "$lana/espero"; then
+  echo "FAIL: standard error is not the report of '$testua'; it holds:"
+  od -c "$lana/errorea" | head -n 20
+  exit 1
+fi
+[ "$egoera" -eq 1 ] || { echo "FAIL: status $egoera, expected 1"; exit 1; }
+echo "stdout $irteera: status 1, report: raised irteera_akatsa : $testua"

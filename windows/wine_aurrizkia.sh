@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# wine_aurrizkia.sh WINE_DIR: makes wine's prefix once per build tree, the
+# other tests' fixture. HOME, WINEPREFIX and the XDG folders point into
+# WINE_DIR (the test's environment sets them). wineboot's chatter goes to
+# WINE_DIR/wineboot.log, shown only when it fails. A prefix that a broken
+# run left half made, without its registry, is made anew.
+set -euo pipefail
+wine_karpeta=$1
+mkdir -p "$TMPDIR"
+if [ -f "$WINEPREFIX/system.reg" ]; then
+  echo "wine's prefix is ready: $WINEPREFIX"
+  exit 0
+fi
+rm -rf "$wine_karpeta"
+mkdir -p "$HOME"
+if ! wineboot --init >"$wine_karpeta/wineboot.log" 2>&1 || ! wineserver --wait; then
+  echo "FAIL: wineboot could not make the prefix:"
+  cat "$wine_karpeta/wineboot.log"
+  exit 1
+fi
+[ -f "$WINEPREFIX/system.reg" ] || { echo "FAIL: wineboot made no registry in $WINEPREFIX"; exit 1; }
+echo "wine's prefix made: $WINEPREFIX"

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# zip_birsorgarria.sh SOURCE_DIR BUILD_DIR ZIP NAME OBJDUMP: builds the zip
+# a second time, with the windows preset, from a copy of the sources in a
+# folder of another name and depth, later, in another time zone and with
+# another umask, and checks that
+#  - the two zips are the same, bit for bit (diffoscope shows why when they
+#    are not, where it is installed);
+#  - every time the zip stores is the release date: SOURCE_DATE_EPOCH when
+#    set, otherwise the newest debian/changelog entry's date;
+#  - the executable's PE header holds no link time (TimeDateStamp 0), and
+#    neither build's source or build folder is named in it.
+set -euo pipefail
+iturburua=$(realpath "$1")
+eraikuntza=$(realpath "$2")
+zipa=$3
+izena=$4
+objdump=$5
+lana=$(mktemp -d)
+trap 'rm -rf "$lana"' EXIT
+
+kopia=$lana/bb/ccc/zerrenda-bigarren-kopia
+"$iturburua/test/egiaztapenak/iturburu_kopia.sh" "$iturburua" "$kopia" "$eraikuntza"
+# Group-writable, as a checkout under umask 002 leaves its files.
+chmod -R g+w "$kopia"
+bigarrena=$kopia/build/windows
+if ! (cd "$kopia" && umask 002 && export TZ=UTC-14 &&
+  cmake --preset windows -D BUILD_TESTING=OFF &&
+  cmake --build --preset windows --target zerrenda_zipa) >"$lana/eraikuntza.log" 2>&1; then
+  echo "FAIL: the second build failed; the end of its log:"
+  tail -n 40 "$lana/eraikuntza.log"
+  exit 1
+fi
+zipa2=$bigarrena/$(basename "$zipa")
+[ -f "$zipa2" ] || { echo "FAIL: the second build made no $(basename "$zipa")"; exit 1; }
+
+if ! cmp "$zipa" "$zipa2"; then
+  if command -v diffoscope >/dev/null 2>&1; then
+    diffoscope --text - "$zipa" "$zipa2" | head -n 200 || true
+  else
+    echo "diffoscope is not installed: it would show where the two differ"
+  fi
+  echo "FAIL: the two builds' zips differ"
+  exit 1
+fi
+sha256sum "$zipa" "$zipa2"
+
+# The stored times: zipinfo shows each entry's, from its extended field.
+if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
+  data=$SOURCE_DATE_EPOCH
+else
+  data=$(date -d "$(sed -n 's/^ -- .*>  //p' "$iturburua/debian/changelog" | head -n 1)" +%s)
+fi
+espero=$(TZ=UTC date -d "@$data" +%Y%m%d.%H%M%S)
+orduak=$(TZ=UTC unzip -Z -T "$zipa" | awk '/^-/ {print $(NF-1)}' | sort -u)
+if [ "$orduak" != "$espero" ]; then
+  echo "FAIL: the zip stores the times '$(tr '\n' ' ' <<<"$orduak")', not the release date $espero"
+  exit 1
+fi
+
+mkdir "$lana/ireki"
+unzip -q "$zipa" "$izena/erakutsi_zerrenda.exe" -d "$lana/ireki"
+programa=$lana/ireki/$izena/erakutsi_zerrenda.exe
+# The PE header starts at the offset held at 0x3c; its link time is the
+# 32-bit field 8 bytes in.
+pe=$(od -An -tu4 -j 60 -N 4 "$programa" | tr -d ' ')
+ordua=$(od -An -tu4 -j $((pe + 8)) -N 4 "$programa" | tr -d ' ')
+if [ "$ordua" -ne 0 ]; then
+  echo "FAIL: the PE header holds a link time: $("$objdump" -p "$programa" | grep -m1 'Time/Date')"
+  exit 1
+fi
+for bidea in "$iturburua" "$eraikuntza" "$kopia" "$bigarrena"; do
+  if grep -q -F -- "$bidea" "$programa"; then
+    echo "FAIL: the executable names the folder $bidea"
+    exit 1
+  fi
+done
+echo "$(basename "$zipa"): the same from both builds, times $espero, no link time, no build folder"

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# zipa.sh ZIP NAME LICENSE FIXTURE: the zip as a user gets it. It holds
+# NAME/erakutsi_zerrenda.exe, NAME/LICENSE (LICENSE's bytes) and
+# NAME/README.txt, whose every line ends in CR LF, and nothing else. Its
+# executable, unzipped into an empty folder and run from there under wine,
+# with no argument and with some (it ignores them), writes FIXTURE's bytes,
+# writes nothing on standard error, and exits 0.
+set -euo pipefail
+zipa=$1
+izena=$2
+lizentzia=$3
+lagina=$4
+lana=$(mktemp -d)
+trap 'rm -rf "$lana"' EXIT
+
+edukia=$(unzip -Z1 "$zipa")
+espero=$(printf '%s\n' "$izena/erakutsi_zerrenda.exe" "$izena/LICENSE" "$izena/README.txt")
+if [ "$edukia" != "$espero" ]; then
+  printf 'FAIL: the zip holds\n%s\ninstead of\n%s\n' "$edukia" "$espero"
+  exit 1
+fi
+mkdir "$lana/ireki"
+unzip -q "$zipa" -d "$lana/ireki"
+karpeta=$lana/ireki/$izena
+cmp "$karpeta/LICENSE" "$lizentzia"
+
+# CR LF ends: as many carriage returns as line feeds, each right before
+# one, and the last byte a line feed.
+irakurri=$karpeta/README.txt
+lf=$(tr -cd '\n' <"$irakurri" | wc -c)
+cr=$(tr -cd '\r' <"$irakurri" | wc -c)
+crlf=$(grep -c $'\r$' "$irakurri" || true)
+azkena=$(tail -c 1 "$irakurri" | od -An -c | tr -d ' ')
+if [ "$lf" -eq 0 ] || [ "$cr" -ne "$lf" ] || [ "$crlf" -ne "$lf" ] || [ "$azkena" != '\n' ]; then
+  echo "FAIL: README.txt's lines do not all end in CR LF ($lf LF, $cr CR, $crlf lines ending in CR LF)"
+  exit 1
+fi
+
+exekutatu() {  # exekutatu ARG...: runs the unzipped program from its folder
+  local egoera=0
+  (cd "$karpeta" && wine ./erakutsi_zerrenda.exe "$@") >"$lana/irteera" 2>"$lana/errorea" || egoera=$?
+  if ! cmp "$lana/irteera" "$lagina"; then
+    echo "FAIL: with arguments '$*', $(wc -c <"$lana/irteera") bytes out, unlike $lagina"
+    exit 1
+  fi
+  if [ -s "$lana/errorea" ]; then
+    echo "FAIL: with arguments '$*', standard error holds:"
+    od -c "$lana/errorea" | head -n 20
+    exit 1
+  fi
+  [ "$egoera" -eq 0 ] || { echo "FAIL: with arguments '$*', status $egoera"; exit 1; }
+}
+exekutatu
+exekutatu --help -v ''
+echo "$(basename "$zipa"): $(wc -c <"$lagina") bytes as expected, status 0, from $(tr '\n' ' ' <<<"$edukia")"
