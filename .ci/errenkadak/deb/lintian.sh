@@ -27,7 +27,7 @@ done
 
 egunkaria=$irteera/lintian.log
 egoera=0
-lintian -I --pedantic --show-overrides --fail-on error,warning "$changes" >"$egunkaria" 2>&1 || egoera=$?
+lintian -I --pedantic --fail-on error,warning "$changes" >"$egunkaria" 2>&1 || egoera=$?
 # Run as root, lintian says it would rather not be; that is no finding.
 sed 's/running with root privileges is not recommended!//' "$egunkaria"
 [ "$egoera" -eq 0 ] || huts_egin "lintian found errors or warnings (status $egoera)" "$egunkaria"
