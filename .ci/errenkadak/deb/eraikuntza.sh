@@ -3,8 +3,8 @@
 # with dpkg-buildpackage, from two copies of the sources in folders of
 # different names and depths under OUT_DIR (made anew), and checks that
 #  - the two .deb files (and the -dbgsym ones) are bit for bit the same,
-#    although the first build runs the tests and the second, with nocheck,
-#    does not, and the two differ in umask, time zone and TMPDIR; diffoscope
+#    although the first build runs the tests and the second, with nocheck
+#    (build option and profile), does not and never looks for GoogleTest, and the two differ in umask, time zone and TMPDIR; diffoscope
 #    shows why when they are not;
 #  - the first build ran the project's tests and the second ran none;
 #  - blhc finds every compile and link line of both logs built with
@@ -44,17 +44,20 @@ bigarren_egunkaria=$irteera/bb/ccc/dddd/eraikuntza.log
 unset DEB_BUILD_OPTIONS DEB_BUILD_PROFILES MAKEFLAGS MFLAGS MAKELEVEL
 lanak=$(nproc)
 
-eraiki() {  # eraiki DIR LOG UMASK TZ [BUILD_OPTION...]
-  local karpeta=$1 egunkaria=$2 maskara=$3 ordua=$4
-  shift 4
+eraiki() {  # eraiki DIR LOG UMASK TZ PROFILES [BUILD_OPTION...]
+  local karpeta=$1 egunkaria=$2 maskara=$3 ordua=$4 profilak=$5
+  shift 5
   mkdir -p "$karpeta.tmp"
   if ! (cd "$karpeta" && umask "$maskara" && TZ=$ordua TMPDIR=$karpeta.tmp \
-    DEB_BUILD_OPTIONS="parallel=$lanak $*" dpkg-buildpackage -us -uc -b >"$egunkaria" 2>&1); then
+    DEB_BUILD_PROFILES=$profilak DEB_BUILD_OPTIONS="parallel=$lanak $*" \
+    dpkg-buildpackage -us -uc -b >"$egunkaria" 2>&1); then
     huts_egin "dpkg-buildpackage in $karpeta" "$egunkaria"
   fi
 }
-eraiki "$lehena" "$lehen_egunkaria" 022 UTC
-eraiki "$bigarrena" "$bigarren_egunkaria" 002 UTC-14 nocheck
+# The second build also takes the nocheck profile, under which
+# Build-Depends leaves GoogleTest out.
+eraiki "$lehena" "$lehen_egunkaria" 022 UTC ""
+eraiki "$bigarrena" "$bigarren_egunkaria" 002 UTC-14 nocheck nocheck
 
 # The first build ran the project's tests, all passing; the second none.
 if ! grep -q '^100% tests passed, 0 tests failed out of [1-9]' "$lehen_egunkaria"; then
@@ -62,6 +65,9 @@ if ! grep -q '^100% tests passed, 0 tests failed out of [1-9]' "$lehen_egunkaria
 fi
 if grep -q 'tests passed\|Running tests' "$bigarren_egunkaria"; then
   huts_egin "the nocheck build ran the tests" "$bigarren_egunkaria"
+fi
+if grep -qi 'gtest\|gmock' "$bigarren_egunkaria"; then
+  huts_egin "the nocheck build looked for GoogleTest" "$bigarren_egunkaria"
 fi
 
 # Every compiler and linker line in the logs carries Debian's flags.
