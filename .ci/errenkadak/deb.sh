@@ -20,6 +20,7 @@ hemen=$(dirname "$(realpath "$0")")
 iturburua=$(realpath "$hemen/../..")
 eraikuntza=${1:-$iturburua/build/deb}
 urratsak=$hemen/deb
+# shellcheck source=deb/lagungarriak.sh
 . "$urratsak/lagungarriak.sh"
 
 for tresna in dpkg-buildpackage dpkg-checkbuilddeps dh cmake ninja g++ readelf lintian \

@@ -10,10 +10,11 @@ iturburua=$1
 irteera=$(realpath "$2")
 erroa=$3
 hemen=$(dirname "$(realpath "$0")")
+# shellcheck source=lagungarriak.sh
 . "$hemen/lagungarriak.sh"
 paketearen_datuak "$iturburua"
-deb=$irteera/a/${paketea}_${bertsioa}_$arkitektura.deb
-[ -f "$deb" ] || { echo "FAIL: no $deb: eraikuntza.sh did not build it"; exit 1; }
+deb_fitxategia=$irteera/a/${paketea}_${bertsioa}_$arkitektura.deb
+[ -f "$deb_fitxategia" ] || { echo "FAIL: no $deb_fitxategia: eraikuntza.sh did not build it"; exit 1; }
 
 karpeta=$irteera/autopkgtest
 rm -rf "$karpeta"
@@ -42,7 +43,7 @@ fi
 cp "$irteera/a/$paketea/debian/files" "$karpeta/iturburua/debian/files"
 egunkaria=$karpeta/autopkgtest.log
 egoera=0
-autopkgtest --output-dir "$karpeta/emaitza" "$deb" "$karpeta/iturburua/" \
+autopkgtest --output-dir "$karpeta/emaitza" "$deb_fitxategia" "$karpeta/iturburua/" \
   -- "${exekutatzailea[@]}" >"$egunkaria" 2>&1 || egoera=$?
 laburpena=$karpeta/emaitza/summary
 if [ "$egoera" -ne 0 ] || [ ! -f "$laburpena" ]; then

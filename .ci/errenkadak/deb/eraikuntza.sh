@@ -26,6 +26,7 @@ iturburua=$1
 irteera=$2
 lagina=$3
 hemen=$(dirname "$(realpath "$0")")
+# shellcheck source=lagungarriak.sh
 . "$hemen/lagungarriak.sh"
 paketearen_datuak "$iturburua"
 
@@ -77,38 +78,38 @@ for egunkaria in "$lehen_egunkaria" "$bigarren_egunkaria"; do
   fi
 done
 
-deb=${paketea}_${bertsioa}_$arkitektura.deb
-dbgsym=${paketea}-dbgsym_${bertsioa}_$arkitektura.deb
-for f in "$deb" "$dbgsym" "${paketea}_${bertsioa}_$arkitektura.changes"; do
-  [ -f "$irteera/a/$f" ] || { echo "FAIL: the first build made no $f:"; ls "$irteera/a"; exit 1; }
+deb_fitxategia=${paketea}_${bertsioa}_$arkitektura.deb
+dbgsym_fitxategia=${paketea}-dbgsym_${bertsioa}_$arkitektura.deb
+for izena in "$deb_fitxategia" "$dbgsym_fitxategia" "${paketea}_${bertsioa}_$arkitektura.changes"; do
+  [ -f "$irteera/a/$izena" ] || { echo "FAIL: the first build made no $izena:"; ls "$irteera/a"; exit 1; }
 done
 
 berdinak=1
-for f in "$deb" "$dbgsym"; do
-  if ! cmp "$irteera/a/$f" "$irteera/bb/ccc/dddd/$f"; then
+for izena in "$deb_fitxategia" "$dbgsym_fitxategia"; do
+  if ! cmp "$irteera/a/$izena" "$irteera/bb/ccc/dddd/$izena"; then
     berdinak=0
     if command -v diffoscope >/dev/null 2>&1; then
-      diffoscope --text - "$irteera/a/$f" "$irteera/bb/ccc/dddd/$f" | head -n 200 || true
+      diffoscope --text - "$irteera/a/$izena" "$irteera/bb/ccc/dddd/$izena" | head -n 200 || true
     else
       echo "diffoscope is not installed: it would show where the two differ"
     fi
   fi
 done
 [ "$berdinak" -eq 1 ] || { echo "FAIL: the two builds differ"; exit 1; }
-(cd "$irteera/a" && sha256sum "$deb" "$dbgsym")
+(cd "$irteera/a" && sha256sum "$deb_fitxategia" "$dbgsym_fitxategia")
 
 # The package's contents.
-edukia=$(dpkg-deb -c "$irteera/a/$deb")
+edukia=$(dpkg-deb -c "$irteera/a/$deb_fitxategia")
 for bidea in ./usr/bin/erakutsi_zerrenda ./usr/share/man/man1/erakutsi_zerrenda.1.gz \
   "./usr/share/doc/$paketea/copyright" "./usr/share/doc/$paketea/changelog.gz"; do
-  grep -q " $bidea\$" <<<"$edukia" || { echo "FAIL: $bidea is not in $deb:"; echo "$edukia"; exit 1; }
+  grep -q " $bidea\$" <<<"$edukia" || { echo "FAIL: $bidea is not in $deb_fitxategia:"; echo "$edukia"; exit 1; }
 done
 if grep -q 'erakutsi_zerrenda\.1$' <<<"$edukia"; then
   echo "FAIL: the man page is not compressed"
   exit 1
 fi
 ireki=$irteera/ireki
-dpkg-deb -x "$irteera/a/$deb" "$ireki"
+dpkg-deb -x "$irteera/a/$deb_fitxategia" "$ireki"
 programa=$ireki/usr/bin/erakutsi_zerrenda
 if readelf -S -W "$programa" | grep -q '\.symtab\|\.debug_'; then
   echo "FAIL: the packaged program is not stripped"
@@ -143,32 +144,32 @@ sed "s|$ireki||" "$gogortzea"
 
 # Static-Built-Using: the source package and version of each archive of the
 # C++ runtime that the compiler links in.
-static_built_using=$(dpkg-deb -f "$irteera/a/$deb" Static-Built-Using)
+estatiko_eremua=$(dpkg-deb -f "$irteera/a/$deb_fitxategia" Static-Built-Using)
 for artxiboa in libstdc++.a libgcc.a libgcc_eh.a; do
   fitxategia=$(realpath "$(g++ -print-file-name="$artxiboa")")
   iturri=$(dpkg-query -W -f='${source:Package} (= ${source:Version})' \
     "$(dpkg-query -S "$fitxategia" | cut -d: -f1)")
-  case ", $static_built_using," in
+  case ", $estatiko_eremua," in
     *", $iturri,"*) ;;
-    *) echo "FAIL: Static-Built-Using '$static_built_using' does not name $iturri, whence $artxiboa"; exit 1 ;;
+    *) echo "FAIL: Static-Built-Using '$estatiko_eremua' does not name $iturri, whence $artxiboa"; exit 1 ;;
   esac
 done
-if [ -n "$(dpkg-deb -f "$irteera/a/$deb" Built-Using)" ]; then
+if [ -n "$(dpkg-deb -f "$irteera/a/$deb_fitxategia" Built-Using)" ]; then
   echo "FAIL: Built-Using is set, and no licence asks for it"
   exit 1
 fi
 for eremua in Static-Built-Using Built-Using; do
-  if [ -n "$(dpkg-deb -f "$irteera/a/$dbgsym" "$eremua")" ]; then
-    echo "FAIL: $dbgsym carries $eremua, and links nothing"
+  if [ -n "$(dpkg-deb -f "$irteera/a/$dbgsym_fitxategia" "$eremua")" ]; then
+    echo "FAIL: $dbgsym_fitxategia carries $eremua, and links nothing"
     exit 1
   fi
 done
-case ", $(dpkg-deb -f "$irteera/a/$deb" Depends)," in
+case ", $(dpkg-deb -f "$irteera/a/$deb_fitxategia" Depends)," in
   *", libc6 "*) ;;
-  *) echo "FAIL: $deb does not depend on libc6"; exit 1 ;;
+  *) echo "FAIL: $deb_fitxategia does not depend on libc6"; exit 1 ;;
 esac
 for eremua in Package:"$paketea" Section:utils Version:"$bertsioa"; do
-  [ "$(dpkg-deb -f "$irteera/a/$deb" "${eremua%%:*}")" = "${eremua#*:}" ] ||
+  [ "$(dpkg-deb -f "$irteera/a/$deb_fitxategia" "${eremua%%:*}")" = "${eremua#*:}" ] ||
     { echo "FAIL: ${eremua%%:*} is not ${eremua#*:}"; exit 1; }
 done
-echo "$deb: the same from both builds; Static-Built-Using: $static_built_using"
+echo "$deb_fitxategia: the same from both builds; Static-Built-Using: $estatiko_eremua"

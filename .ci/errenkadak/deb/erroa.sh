@@ -11,6 +11,7 @@ set -euo pipefail
 modua=$1
 helburua=$2
 hemen=$(dirname "$(realpath "$0")")
+# shellcheck source=lagungarriak.sh
 . "$hemen/lagungarriak.sh"
 
 # The archive this machine's apt uses, which is known to be reachable.

@@ -12,6 +12,7 @@ iturburua=$1
 irteera=$(realpath "$2")
 muga=${3:-1.35}
 hemen=$(dirname "$(realpath "$0")")
+# shellcheck source=lagungarriak.sh
 . "$hemen/lagungarriak.sh"
 programa=$irteera/ireki/usr/bin/erakutsi_zerrenda
 [ -x "$programa" ] || { echo "FAIL: no $programa: eraikuntza.sh did not unpack it"; exit 1; }
@@ -23,15 +24,16 @@ cp "$programa" "$kostua/erakutsi_zerrenda"
 
 # The flags the package is built with: dpkg-buildflags run from a make that
 # reads debian/rules, so DEB_BUILD_MAINT_OPTIONS and the rest are its own.
+# ($$f is make's escape for the $f of the shell that make runs.)
+helburua=$'zerrenda_banderak:\n\t@for f in CPPFLAGS CFLAGS LDFLAGS; do dpkg-buildflags --get $$f; done'
 banderak=$(cd "$irteera/a/$(dpkg-parsechangelog -l "$iturburua/debian/changelog" -S Source)" &&
   unset DEB_BUILD_OPTIONS DEB_BUILD_MAINT_OPTIONS DEB_CFLAGS_APPEND DEB_LDFLAGS_APPEND &&
-  printf 'zerrenda_banderak:\n\t@for f in CPPFLAGS CFLAGS LDFLAGS; do dpkg-buildflags --get $$f; done\n' |
-  make --no-print-directory -f debian/rules -f - zerrenda_banderak)
+  printf '%s\n' "$helburua" | make --no-print-directory -f debian/rules -f - zerrenda_banderak)
 mapfile -t banderak <<<"$banderak"
-read -r -a cppflags <<<"${banderak[0]}"
-read -r -a cflags <<<"${banderak[1]}"
-read -r -a ldflags <<<"${banderak[2]}"
-if ! cc "${cppflags[@]}" "${cflags[@]}" "${ldflags[@]}" "$iturburua/bench/zorua.c" \
+read -r -a cpp_banderak <<<"${banderak[0]}"
+read -r -a c_banderak <<<"${banderak[1]}"
+read -r -a lotura_banderak <<<"${banderak[2]}"
+if ! cc "${cpp_banderak[@]}" "${c_banderak[@]}" "${lotura_banderak[@]}" "$iturburua/bench/zorua.c" \
   -o "$kostua/zorua" >"$kostua/cc.log" 2>&1; then
   huts_egin "the floor does not build with the package's flags" "$kostua/cc.log"
 fi

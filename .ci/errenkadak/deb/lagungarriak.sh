@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the Debian package's row and its steps (bash).
 
 # huts_egin MESSAGE LOG [LINES]: says why the step failed, shows the end of
@@ -13,6 +14,7 @@ huts_egin() {
 # paketearen_datuak SOURCE_DIR: sets paketea, bertsioa and arkitektura, the
 # source package's name and version as debian/changelog gives them and the
 # architecture dpkg builds for, so that no file name is spelled by hand.
+# shellcheck disable=SC2034 # set for the caller
 paketearen_datuak() {
   paketea=$(dpkg-parsechangelog -l "$1/debian/changelog" -S Source)
   bertsioa=$(dpkg-parsechangelog -l "$1/debian/changelog" -S Version)

@@ -8,18 +8,19 @@ set -euo pipefail
 iturburua=$1
 irteera=$(realpath "$2")
 hemen=$(dirname "$(realpath "$0")")
+# shellcheck source=lagungarriak.sh
 . "$hemen/lagungarriak.sh"
 paketearen_datuak "$iturburua"
-changes=$irteera/a/${paketea}_${bertsioa}_$arkitektura.changes
-[ -f "$changes" ] || { echo "FAIL: no $changes: eraikuntza.sh did not build it"; exit 1; }
+aldaketak=$irteera/a/${paketea}_${bertsioa}_$arkitektura.changes
+[ -f "$aldaketak" ] || { echo "FAIL: no $aldaketak: eraikuntza.sh did not build it"; exit 1; }
 
 shopt -s nullglob
-for f in "$iturburua"/debian/*lintian-overrides "$iturburua"/debian/source/*lintian-overrides; do
+for gainidazketak in "$iturburua"/debian/*lintian-overrides "$iturburua"/debian/source/*lintian-overrides; do
   if ! awk '/^[[:space:]]*$/ {aurrekoa = ""; next}
     /^#/ {aurrekoa = "#"; next}
     aurrekoa != "#" {print FILENAME ":" FNR ": no comment line above: " $0; txarra = 1}
     {aurrekoa = $0}
-    END {exit txarra}' "$f"; then
+    END {exit txarra}' "$gainidazketak"; then
     echo "FAIL: each override needs its reason on the comment line above it"
     exit 1
   fi
@@ -27,11 +28,11 @@ done
 
 egunkaria=$irteera/lintian.log
 egoera=0
-lintian -I --pedantic --fail-on error,warning "$changes" >"$egunkaria" 2>&1 || egoera=$?
+lintian -I --pedantic --fail-on error,warning "$aldaketak" >"$egunkaria" 2>&1 || egoera=$?
 # Run as root, lintian says it would rather not be; that is no finding.
 sed 's/running with root privileges is not recommended!//' "$egunkaria"
 [ "$egoera" -eq 0 ] || huts_egin "lintian found errors or warnings (status $egoera)" "$egunkaria"
 if grep -q 'unused-override\|mismatched-override' "$egunkaria"; then
   huts_egin "an override no longer matches what lintian finds" "$egunkaria"
 fi
-echo "lintian: no error or warning in $(basename "$changes")"
+echo "lintian: no error or warning in $(basename "$aldaketak")"

@@ -8,6 +8,7 @@
 set -euo pipefail
 irteera=$(realpath "$1")
 hemen=$(dirname "$(realpath "$0")")
+# shellcheck source=lagungarriak.sh
 . "$hemen/lagungarriak.sh"
 programa=$irteera/ireki/usr/bin/erakutsi_zerrenda
 [ -x "$programa" ] || { echo "FAIL: no $programa: eraikuntza.sh did not unpack it"; exit 1; }
