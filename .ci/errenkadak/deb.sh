@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# deb.sh [BUILD_DIR]: the Debian package's row. From debian/, with
+# dpkg-buildpackage, in BUILD_DIR (build/deb under the sources by default):
+#  1. eraikuntza.sh: two builds from folders of different names and depths,
+#     compared bit for bit; the tests, blhc, the contents, the linkage,
+#     hardening-check and Static-Built-Using;
+#  2. kostua.sh: the packaged program's instructions against the floor;
+#  3. stdbuf.sh: one write per piece under every stdbuf mode;
+#  4. lintian.sh: lintian --pedantic, no error or warning;
+#  5. autopkgtest.sh: debian/tests on the installed package in a throwaway
+#     Debian root made by erroa.sh while the package builds.
+# Nothing is written outside BUILD_DIR: HOME, TMPDIR and the XDG folders of
+# every tool are in it. Runs as root or as any user, and never asks for
+# more privilege. Exits 0 when every check passed, 1 when one failed (with
+# the end of its log), and 77 after a line "SKIP: <reason>" when a tool is
+# missing, or when this machine allows no throwaway root (a user without
+# user namespaces) and every other check passed.
+set -euo pipefail
+hemen=$(dirname "$(realpath "$0")")
+iturburua=$(realpath "$hemen/../..")
+eraikuntza=${1:-$iturburua/build/deb}
+urratsak=$hemen/deb
+# shellcheck source=deb/lagungarriak.sh
+. "$urratsak/lagungarriak.sh"
+
+for tresna in dpkg-buildpackage dpkg-checkbuilddeps dh cmake ninja g++ readelf lintian \
+  autopkgtest mmdebstrap blhc hardening-check valgrind strace stdbuf; do
+  if ! command -v "$tresna" >/dev/null 2>&1; then
+    echo "SKIP: $tresna is not installed"
+    exit 77
+  fi
+done
+if ! beharrak=$(cd "$iturburua" && dpkg-checkbuilddeps 2>&1); then
+  echo "SKIP: the package's build dependencies are missing: ${beharrak##*: }"
+  exit 77
+fi
+
+# BUILD_DIR is emptied: only a folder this row made, or a new one.
+marka=$eraikuntza/.zerrenda-deb-errenkada
+if [ -d "$eraikuntza" ] && [ -n "$(ls -A "$eraikuntza")" ] && [ ! -f "$marka" ]; then
+  echo "FAIL: $eraikuntza holds files this row did not make; give another BUILD_DIR"
+  exit 1
+fi
+mkdir -p "$eraikuntza"
+eraikuntza=$(realpath "$eraikuntza")
+find "$eraikuntza" -mindepth 1 -maxdepth 1 ! -name "$(basename "$marka")" -exec rm -rf {} +
+touch "$marka"
+export HOME=$eraikuntza/koti TMPDIR=$eraikuntza/tmp
+export XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache XDG_DATA_HOME=$HOME/.local/share
+mkdir -p "$HOME" "$TMPDIR"
+paketeak=$eraikuntza/paketeak
+
+# The throwaway root: in a user namespace where this machine allows one
+# (autopkgtest's unshare runner maps the user's subordinate ids, as
+# --map-auto does), else, as root, a plain folder for the chroot runner.
+erroa=$eraikuntza/erroa
+erroa_saltatu=
+if unshare --user --map-auto --map-root-user true 2>/dev/null; then
+  erro_modua=unshare
+elif [ "$(id -u)" -eq 0 ]; then
+  erro_modua=chroot
+else
+  erro_modua=
+  erroa_saltatu="autopkgtest: this user may not make a user namespace with subordinate ids"
+  erroa_saltatu+=" (unshare --user --map-auto), and is not root"
+fi
+garbitu() {
+  # The steps still running in the background end first: they write here.
+  wait
+  # A root made in a user namespace holds files of subordinate ids, which
+  # only that namespace may remove; the chroot runner mounts nothing, and
+  # should anything be mounted in the folder all the same, it is left.
+  if [ -e "$erroa" ] && awk -v r="$erroa" '$2 == r || index($2, r "/") == 1 {m = 1} END {exit !m}' /proc/self/mounts; then
+    echo "FAIL: something is still mounted in $erroa; left in place"
+    exit 1
+  fi
+  if [ "$erro_modua" = unshare ]; then
+    unshare --user --map-auto --map-root-user rm -rf --one-file-system "$TMPDIR" "$erroa.tar"
+  else
+    rm -rf --one-file-system "$erroa" "$TMPDIR"
+  fi
+}
+trap garbitu EXIT
+trap 'exit 143' TERM INT
+erro_prozesua=
+if [ -n "$erro_modua" ]; then
+  "$urratsak/erroa.sh" "$erro_modua" "$erroa" >"$eraikuntza/erroa.out" 2>&1 &
+  erro_prozesua=$!
+fi
+
+urratsa() {  # urratsa NAME COMMAND...: runs one step, timed, its output indented
+  local izena=$1 hasiera=$SECONDS egoera=0
+  shift
+  echo "== $izena"
+  "$@" 2>&1 | sed 's/^/  /' || egoera=$?
+  echo "   $izena: $([ "$egoera" -eq 0 ] && echo passed || echo failed) in $((SECONDS - hasiera)) s"
+  return "$egoera"
+}
+
+lagina=$iturburua/test/data/irteera.txt
+urratsa eraikuntza "$urratsak/eraikuntza.sh" "$iturburua" "$paketeak" "$lagina"
+# lintian takes a while on its own and needs nothing else: it runs beside
+# the other checks.
+"$urratsak/lintian.sh" "$iturburua" "$paketeak" >"$eraikuntza/lintian.out" 2>&1 &
+lintian_prozesua=$!
+urratsa kostua "$urratsak/kostua.sh" "$iturburua" "$paketeak"
+urratsa stdbuf "$urratsak/stdbuf.sh" "$paketeak"
+if [ -n "$erro_prozesua" ]; then
+  egoera=0
+  wait "$erro_prozesua" || egoera=$?
+  [ "$egoera" -eq 0 ] || huts_egin "the throwaway root was not made" "$eraikuntza/erroa.out"
+  urratsa autopkgtest "$urratsak/autopkgtest.sh" "$iturburua" "$paketeak" "$erroa"
+fi
+egoera=0
+wait "$lintian_prozesua" || egoera=$?
+echo "== lintian"
+sed 's/^/  /' "$eraikuntza/lintian.out"
+[ "$egoera" -eq 0 ] || { echo "FAIL: lintian"; exit 1; }
+
+if [ -n "$erroa_saltatu" ]; then
+  echo "SKIP: $erroa_saltatu; every other check passed"
+  exit 77
+fi
+echo "deb: every check passed"

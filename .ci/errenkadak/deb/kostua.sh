@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# kostua.sh SOURCE_DIR OUT_DIR [BUDGET]: the packaged program's cost against
+# the floor, bench/zorua.c (the same 23 write calls and nothing else), built
+# here as a dynamic executable with the package's own flags: dpkg-buildflags
+# as debian/rules sets it up. Both are counted by callgrind (user-space
+# instructions) from the same folder, as ./NAME, each under valgrind started
+# with an empty environment, so that no variable's cost differs between
+# them. Fails when the program costs more than BUDGET times the floor (1.35
+# by default).
+set -euo pipefail
+iturburua=$1
+irteera=$(realpath "$2")
+muga=${3:-1.35}
+hemen=$(dirname "$(realpath "$0")")
+# shellcheck source=lagungarriak.sh
+. "$hemen/lagungarriak.sh"
+programa=$irteera/ireki/usr/bin/erakutsi_zerrenda
+[ -x "$programa" ] || { echo "FAIL: no $programa: eraikuntza.sh did not unpack it"; exit 1; }
+
+kostua=$irteera/kostua
+rm -rf "$kostua"
+mkdir -p "$kostua"
+cp "$programa" "$kostua/erakutsi_zerrenda"
+
+# The flags the package is built with: dpkg-buildflags run from a make that
+# reads debian/rules, so DEB_BUILD_MAINT_OPTIONS and the rest are its own.
+# ($$f is make's escape for the $f of the shell that make runs.)
+helburua=$'zerrenda_banderak:\n\t@for f in CPPFLAGS CFLAGS LDFLAGS; do dpkg-buildflags --get $$f; done'
+banderak=$(cd "$irteera/a/$(dpkg-parsechangelog -l "$iturburua/debian/changelog" -S Source)" &&
+  unset DEB_BUILD_OPTIONS DEB_BUILD_MAINT_OPTIONS DEB_CFLAGS_APPEND DEB_LDFLAGS_APPEND &&
+  printf '%s\n' "$helburua" | make --no-print-directory -f debian/rules -f - zerrenda_banderak)
+mapfile -t banderak <<<"$banderak"
+read -r -a cpp_banderak <<<"${banderak[0]}"
+read -r -a c_banderak <<<"${banderak[1]}"
+read -r -a lotura_banderak <<<"${banderak[2]}"
+if ! cc "${cpp_banderak[@]}" "${c_banderak[@]}" "${lotura_banderak[@]}" "$iturburua/bench/zorua.c" \
+  -o "$kostua/zorua" >"$kostua/cc.log" 2>&1; then
+  huts_egin "the floor does not build with the package's flags" "$kostua/cc.log"
+fi
+if ! readelf -l -W "$kostua/zorua" | grep -q 'program interpreter'; then
+  echo "FAIL: the floor is not a dynamic executable"
+  exit 1
+fi
+
+# instrukzioak NAME: sets zenbat to callgrind's count for one run of ./NAME.
+instrukzioak() {
+  local egunkaria=$kostua/$1.callgrind.log
+  (cd "$kostua" && env -i valgrind --tool=callgrind --vgdb=no --callgrind-out-file=/dev/null \
+    --log-file="$egunkaria" "./$1" >/dev/null) ||
+    huts_egin "./$1 failed under callgrind" "$egunkaria"
+  zenbat=$(sed -n 's/^==[0-9]*== Collected : \([0-9]*\)$/\1/p' "$egunkaria")
+  [ -n "$zenbat" ] || huts_egin "callgrind gave no count for ./$1" "$egunkaria"
+}
+instrukzioak zorua
+zorua=$zenbat
+instrukzioak erakutsi_zerrenda
+programa_kostua=$zenbat
+erlazioa=$(awk -v p="$programa_kostua" -v z="$zorua" 'BEGIN {printf "%.3f", p / z}')
+printf '%-62s %12s\n' "floor: bench/zorua.c, dynamic, with the package's flags" "$zorua" \
+  "packaged program (C library dynamic, C++ runtime linked in)" "$programa_kostua"
+echo "ratio $erlazioa (budget $muga)"
+if ! awk -v p="$programa_kostua" -v z="$zorua" -v m="$muga" 'BEGIN {exit !(p <= m * z)}'; then
+  echo "FAIL: the packaged program costs $erlazioa times the floor, over the budget of $muga"
+  exit 1
+fi
