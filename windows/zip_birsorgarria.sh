@@ -19,7 +19,7 @@ lana=$(mktemp -d)
 trap 'rm -rf "$lana"' EXIT
 
 kopia=$lana/bb/ccc/zerrenda-bigarren-kopia
-"$iturburua/test/egiaztapenak/iturburu_kopia.sh" "$iturburua" "$kopia" "$eraikuntza"
+"$iturburua/.ci/iturburu_kopia.sh" "$iturburua" "$kopia" "$eraikuntza"
 # Group-writable, as a checkout under umask 002 leaves its files.
 chmod -R g+w "$kopia"
 bigarrena=$kopia/build/windows

@@ -39,7 +39,7 @@ fi
 # sources; it copies that into the root. With the first build's
 # debian/files, the list of what it built, the copy is a built tree: used
 # as it stands (no test needs a build), so the root needs no dpkg-source.
-"$hemen/iturburu_kopia.sh" "$iturburua" "$karpeta/iturburua" "$irteera"
+"$hemen/../../iturburu_kopia.sh" "$iturburua" "$karpeta/iturburua" "$irteera"
 cp "$irteera/a/$paketea/debian/files" "$karpeta/iturburua/debian/files"
 egunkaria=$karpeta/autopkgtest.log
 egoera=0

@@ -35,8 +35,8 @@ mkdir -p "$irteera"
 irteera=$(realpath "$irteera")
 lehena=$irteera/a/$paketea
 bigarrena=$irteera/bb/ccc/dddd/zerrenda-bigarren-kopia
-"$hemen/iturburu_kopia.sh" "$iturburua" "$lehena" "$irteera"
-"$hemen/iturburu_kopia.sh" "$iturburua" "$bigarrena" "$irteera"
+"$hemen/../../iturburu_kopia.sh" "$iturburua" "$lehena" "$irteera"
+"$hemen/../../iturburu_kopia.sh" "$iturburua" "$bigarrena" "$irteera"
 lehen_egunkaria=$irteera/a/eraikuntza.log
 bigarren_egunkaria=$irteera/bb/ccc/dddd/eraikuntza.log
 
