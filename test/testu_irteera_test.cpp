@@ -63,7 +63,7 @@ void PrintTo(const eremu_kasua& kasua, std::ostream* os) { *os << kasua.balioa; 
 class EremuHamartarra : public TestuIrteera, public ::testing::WithParamInterface<eremu_kasua> {};
 
 TEST_P(EremuHamartarra, BalioaEskuinera11Zutabetan) {
-  irteera_.jarri_eremua(GetParam().balioa, hamartarra_11);
+  irteera_.jarri_eremua<hamartarra_11>(GetParam().balioa);
   EXPECT_EQ(idatzitakoa(), GetParam().espero);
   EXPECT_EQ(irteera_.kokapena().zutabea, 12);
 }
@@ -81,21 +81,28 @@ INSTANTIATE_TEST_SUITE_P(Mugak, EremuHamartarra,
                          });
 
 TEST_F(TestuIrteera, BesteZabaleraEtaOinarriak) {
-  irteera_.jarri_eremua(255, eremu_formatua{4, 16});
-  irteera_.jarri_eremua(-36, eremu_formatua{0, 36});
-  irteera_.jarri_eremua(5, eremu_formatua{3, 2});
+  irteera_.jarri_eremua<eremu_formatua{4, 16}>(255);
+  irteera_.jarri_eremua<eremu_formatua{0, 36}>(-36);
+  irteera_.jarri_eremua<eremu_formatua{3, 2}>(5);
   EXPECT_EQ(idatzitakoa(), "  ff-10101");
   EXPECT_EQ(irteera_.kokapena().zutabea, 11);
 }
 
+// No width is too wide: the field takes as many columns as it asks.
+TEST_F(TestuIrteera, ZabaleraHandiaOsorik) {
+  irteera_.jarri_eremua<eremu_formatua{100, 10}>(-7);
+  EXPECT_EQ(idatzitakoa(), std::string(98, ' ') + "-7");
+  EXPECT_EQ(irteera_.kokapena().zutabea, 101);
+}
+
 TEST_F(TestuIrteera, IrudiLuzeagoaEzDaMozten) {
-  irteera_.jarri_eremua(std::numeric_limits<std::int32_t>::min(), eremu_formatua{1, 2});
+  irteera_.jarri_eremua<eremu_formatua{1, 2}>(std::numeric_limits<std::int32_t>::min());
   EXPECT_EQ(idatzitakoa(), "-1" + std::string(31, '0'));
   EXPECT_EQ(irteera_.kokapena().zutabea, 34);
 }
 
 TEST_F(TestuIrteera, HogeiEremuLerroBakarrean) {
-  for (std::int32_t n = 1; n <= 20; ++n) irteera_.jarri_eremua(n * n, hamartarra_11);
+  for (std::int32_t n = 1; n <= 20; ++n) irteera_.jarri_eremua<hamartarra_11>(n * n);
   // The fixture's second line, without its line end.
   const std::string osoa = proba::espero_irteera();
   const std::size_t hasiera = osoa.find('\n') + 1;
@@ -108,7 +115,7 @@ TEST_F(TestuIrteera, KokapenaEragiketaBakoitzarenOndoren) {
   EXPECT_EQ(irteera_.kokapena(), (irteera_kokapena{4, 1, 1}));
   irteera_.lerro_berria();
   EXPECT_EQ(irteera_.kokapena(), (irteera_kokapena{1, 2, 1}));
-  irteera_.jarri_eremua(7, hamartarra_11);
+  irteera_.jarri_eremua<hamartarra_11>(7);
   EXPECT_EQ(irteera_.kokapena(), (irteera_kokapena{12, 2, 1}));
   irteera_.osatu_lerro_irekia();
   EXPECT_EQ(irteera_.kokapena(), (irteera_kokapena{1, 3, 1}));
@@ -163,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A string and a field: the two writes whose failure carries errno.
 const eragiketa_kasua katea_eta_eremua[] = {
     {"katea", [](testu_irteera& i) { i.jarri_katea("abc"); }},
-    {"eremua", [](testu_irteera& i) { i.jarri_eremua(1, hamartarra_11); }},
+    {"eremua", [](testu_irteera& i) { i.jarri_eremua<hamartarra_11>(1); }},
 };
 
 class IdazketaUkatua : public GailuBetea, public ::testing::WithParamInterface<eragiketa_kasua> {};
@@ -237,7 +244,7 @@ TEST_P(IdazketaLaburra, KokapenakPasatakoBytakZenbatzen) {
 INSTANTIATE_TEST_SUITE_P(
     IdazketaLaburra, IdazketaLaburra,
     ::testing::Values(labur_kasua{"katea", [](testu_irteera& i) { i.jarri_katea("abcdefgh"); }, "abc"},
-                      labur_kasua{"eremua", [](testu_irteera& i) { i.jarri_eremua(400, hamartarra_11); },
+                      labur_kasua{"eremua", [](testu_irteera& i) { i.jarri_eremua<hamartarra_11>(400); },
                                   "   "}),
     izenaz);
 
@@ -284,7 +291,7 @@ TEST_F(TestuIrteera, ZutabeGainezkatzeakEzDuEzerIdazten) {
   const irteera_kokapena muga{max32 - 2, 1, 1};
   irteera_ = testu_irteera{korrontea_.get(), muga};
   EXPECT_THROW(irteera_.jarri_katea("abc"), gainezkatzea);
-  EXPECT_THROW(irteera_.jarri_eremua(0, hamartarra_11), gainezkatzea);
+  EXPECT_THROW(irteera_.jarri_eremua<hamartarra_11>(0), gainezkatzea);
   EXPECT_EQ(irteera_.kokapena(), muga);
   irteera_.jarri_katea("ab");  // still fits: the column becomes the largest value
   EXPECT_EQ(irteera_.kokapena().zutabea, max32);
