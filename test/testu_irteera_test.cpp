@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
     izenaz);
 
 // A string and a field: the two writes whose failure carries errno.
-const eragiketa_kasua katea_eta_eremua[] = {
+constexpr eragiketa_kasua katea_eta_eremua[] = {
     {"katea", [](testu_irteera& i) { i.jarri_katea("abc"); }},
     {"eremua", [](testu_irteera& i) { i.jarri_eremua<hamartarra_11>(1); }},
 };
