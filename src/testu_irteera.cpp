@@ -54,7 +54,7 @@ void testu_irteera::osatu_lerro_irekia() {
 void testu_irteera::itxi() {
   errno = 0;  // as for a write: a close that sets no errno carries no text
   std::FILE* const korrontea = korrontea_;
-  korrontea_ = nullptr;  // closed, or in an undefined state, whatever fclose returns
+  korrontea_ = nullptr;  // gone after fclose, whether or not it succeeds
   if (std::fclose(korrontea) != 0) {
     throw irteera_akatsa::errno_batetik(errno);
   }
