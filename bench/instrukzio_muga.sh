@@ -8,7 +8,9 @@
 # difference between the two does not depend on it.
 set -euo pipefail
 here=$(dirname "$0")
-budget=${BUDGET:-7500}
+# 7,500 for the writes and everything before them, and 310 for the close
+# of stdout at the end (fclose), measured by removing that one call.
+budget=${BUDGET:-7810}
 program=$(env -i "$here/instrukzioak.sh" "$1")
 floor=$(env -i "$here/instrukzioak.sh" "$2")
 excess=$((program - floor))

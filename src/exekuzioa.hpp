@@ -22,12 +22,14 @@ namespace zerrenda {
 [[nodiscard]] std::exception_ptr exekutatu(void (*prozedura)(), testu_irteera& irteera) noexcept;
 
 // The report of one failure, "\nraised NAME : TEXT\n", or "\nraised NAME\n"
-// when the failure carries no text. It is built in a fixed buffer, so that
-// building and writing it allocate nothing. (Raising and carrying the
-// failure to here does: the C++ runtime allocates each exception object.)
-// The buffer holds every text of the C library's and every location whole;
-// a longer text, from another exception's what(), is cut, but the closing
-// line end always has room.
+// when the failure carries no text. It is built in a fixed buffer and no
+// text is copied anywhere else. The C++ runtime does allocate: once for the
+// exception object when the failure is raised, and once more when the
+// report rethrows it to learn which failure it is (valgrind counts these 2
+// in a failing run, beside the runtime's own pool made at start-up). The
+// buffer holds every errno text of the C library's and the program's
+// location whole; a longer text, from another exception's what(), is cut,
+// but the closing line end always has room.
 class txostena {
  public:
   static constexpr std::size_t edukiera = 256;

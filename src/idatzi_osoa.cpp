@@ -10,6 +10,6 @@ namespace {
 constexpr eremu_formatua hamartarra_11_zutabetan{11, 10};
 }  // namespace
 
-void idatzi_osoa(std::int32_t n) { irteera_estandarra().jarri_eremua(n, hamartarra_11_zutabetan); }
+void idatzi_osoa(std::int32_t n) { irteera_estandarra().jarri_eremua<hamartarra_11_zutabetan>(n); }
 
 }  // namespace zerrenda

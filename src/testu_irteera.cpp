@@ -1,9 +1,6 @@
 #include "testu_irteera.hpp"
 
-#include <algorithm>
-#include <array>
 #include <cerrno>
-#include <charconv>
 #include <cstddef>
 
 #include "akatsak.hpp"
@@ -48,24 +45,6 @@ void testu_irteera::lerro_berria() {
   kokapena_.zutabea = 1;
 }
 
-void testu_irteera::jarri_eremua(std::int32_t balioa, eremu_formatua formatua) {
-  // The field is built in place: spaces, then the image right after them,
-  // and the field is the image with as many spaces before it as the width
-  // asks. The spaces are laid in one fixed-size block, which the compiler
-  // turns into a few vector stores, since this runs for every field.
-  constexpr std::ptrdiff_t irudi_tokia = 33;  // base 2: a sign and 32 digits
-  std::array<char, eremu_formatua::gehienezko_zabalera + irudi_tokia> bufferra;
-  char* const irudi_hasiera = bufferra.data() + eremu_formatua::gehienezko_zabalera;
-  std::fill(bufferra.data(), irudi_hasiera, ' ');
-  char* const amaiera =
-      std::to_chars(irudi_hasiera, bufferra.data() + bufferra.size(), balioa, formatua.oinarria()).ptr;
-  const std::ptrdiff_t betegarria =
-      std::max<std::ptrdiff_t>(formatua.zabalera() - (amaiera - irudi_hasiera), 0);
-  char* const eremu_hasiera = irudi_hasiera - betegarria;
-
-  jarri_katea({eremu_hasiera, amaiera});
-}
-
 void testu_irteera::osatu_lerro_irekia() {
   if (kokapena_.zutabea != 1) {
     lerro_berria();
@@ -75,7 +54,7 @@ void testu_irteera::osatu_lerro_irekia() {
 void testu_irteera::itxi() {
   errno = 0;  // as for a write: a close that sets no errno carries no text
   std::FILE* const korrontea = korrontea_;
-  korrontea_ = nullptr;  // closed, or in an undefined state, whatever fclose returns
+  korrontea_ = nullptr;  // gone after fclose, whether or not it succeeds
   if (std::fclose(korrontea) != 0) {
     throw irteera_akatsa::errno_batetik(errno);
   }

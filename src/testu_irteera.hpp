@@ -5,6 +5,9 @@
 // of that stream so that the end of the run can tell whether the last line is
 // still open.
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -21,25 +24,13 @@ struct irteera_kokapena {
   friend bool operator==(const irteera_kokapena&, const irteera_kokapena&) = default;
 };
 
-// Width and base of an integer field. The constructor runs at compile time,
-// so a base outside 2..36 or a width beyond the field buffer does not build.
-class eremu_formatua {
- public:
-  static constexpr std::int32_t gehienezko_zabalera = 64;
-
-  consteval eremu_formatua(std::int32_t zabalera, std::int32_t oinarria)
-      : zabalera_{zabalera}, oinarria_{oinarria} {
-    if (zabalera < 0 || zabalera > gehienezko_zabalera || oinarria < 2 || oinarria > 36) {
-      throw "field width or base out of range";  // not a constant expression: a compile error
-    }
-  }
-
-  [[nodiscard]] constexpr std::int32_t zabalera() const noexcept { return zabalera_; }
-  [[nodiscard]] constexpr std::int32_t oinarria() const noexcept { return oinarria_; }
-
- private:
-  std::int32_t zabalera_;
-  std::int32_t oinarria_;
+// Width and base of an integer field: the value's image in that base,
+// right-aligned with spaces to that many columns. A width is a number of
+// columns, 0 or more; a base is one std::to_chars takes, 2 to 36. A format
+// that is neither does not build.
+struct eremu_formatua {
+  std::int32_t zabalera;
+  std::int32_t oinarria;
 };
 
 // Writes to one stream and tracks its output position. Each operation makes
@@ -59,9 +50,10 @@ class testu_irteera {
   // Windows).
   void lerro_berria();
 
-  // Put integer field: the value in the given base, right-aligned with
-  // spaces to the given width, in one write. A longer image is never cut.
-  void jarri_eremua(std::int32_t balioa, eremu_formatua formatua);
+  // Put integer field: the value as `formatua` asks, in one write. A longer
+  // image than the width is never cut.
+  template <eremu_formatua formatua>
+  void jarri_eremua(std::int32_t balioa);
 
   // Complete open line: a line end if the current line holds anything,
   // nothing otherwise. Called once, at the end of the run.
@@ -83,6 +75,30 @@ class testu_irteera {
   std::FILE* korrontea_;
   irteera_kokapena kokapena_;
 };
+
+// The most characters a 32-bit value's image takes in base `oinarria`: a
+// sign and the digits of 2^31.
+[[nodiscard]] constexpr std::size_t irudi_luzera_gehiena(std::int32_t oinarria) noexcept {
+  std::size_t luzera = 1;
+  for (std::uint64_t n = std::uint64_t{1} << 31U; n != 0; n /= static_cast<std::uint64_t>(oinarria)) ++luzera;
+  return luzera;
+}
+
+template <eremu_formatua formatua>
+void testu_irteera::jarri_eremua(std::int32_t balioa) {
+  static_assert(formatua.zabalera >= 0, "a field width is a number of columns");
+  static_assert(formatua.oinarria >= 2 && formatua.oinarria <= 36, "std::to_chars takes bases 2 to 36");
+  constexpr auto zabalera = static_cast<std::size_t>(formatua.zabalera);
+  // The image goes right after `zabalera` spaces, laid in one block of a
+  // size known here. The field is then the last `zabalera` bytes up to the
+  // image's end, or the image alone when it is longer.
+  std::array<char, zabalera + irudi_luzera_gehiena(formatua.oinarria)> bufferra;
+  std::fill_n(bufferra.begin(), zabalera, ' ');
+  char* const irudi_hasiera = bufferra.data() + zabalera;
+  char* const amaiera =
+      std::to_chars(irudi_hasiera, bufferra.data() + bufferra.size(), balioa, formatua.oinarria).ptr;
+  jarri_katea({std::min(irudi_hasiera, amaiera - formatua.zabalera), amaiera});
+}
 
 // The layer bound to stdout, for the whole run.
 [[nodiscard]] testu_irteera& irteera_estandarra() noexcept;

@@ -111,7 +111,7 @@ void lerro_osoa() {
   irteera_proba().jarri_katea("abc");
   irteera_proba().lerro_berria();
 }
-void eremua() { irteera_proba().jarri_eremua(7, eremu_formatua{11, 10}); }
+void eremua() { irteera_proba().jarri_eremua<eremu_formatua{11, 10}>(7); }
 void katea_eta_salbuespena() {
   irteera_proba().jarri_katea("abc");
   throw std::runtime_error("stop");

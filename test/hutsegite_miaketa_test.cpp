@@ -4,13 +4,14 @@
 // The writes of a normal run, in order: 1 the heading, 2 its line end,
 // 3..22 the twenty fields, 23 the line end that completes the last line.
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
 #include <numeric>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "espero.hpp"
@@ -25,6 +26,8 @@ struct errno_kasua {
   const char* izena;   // as strace takes it
   const char* testua;  // what the system says of it
 };
+
+void PrintTo(const errno_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
 
 constexpr errno_kasua erroreak[] = {
     {"ENOSPC", "No space left on device"}, {"EIO", "Input/output error"},     {"EPIPE", "Broken pipe"},
@@ -73,46 +76,59 @@ class HutsegiteMiaketa : public ::testing::Test {
   const std::string osoa_ = espero_irteera();
 };
 
-TEST_F(HutsegiteMiaketa, IdazketaBakoitzaErrnoBakoitzarekin) {
-  for (const auto& errorea : erroreak) {
-    for (int k = 1; k <= idazketa_kopurua; ++k) {
-      SCOPED_TRACE(::testing::Message() << "write k=" << k << " refused with " << errorea.izena);
-      const emaitza e = ukatuta_abiarazi(errorea.izena, std::to_string(k));
-      EXPECT_EQ(e.irteera, bakarraren_irteera(k));
-      EXPECT_EQ(e.egoera, 1);
-      if (lerro_amaiera_da(k)) {
-        EXPECT_EQ(e.errorea, irteera_txostena(lerro_amaieraren_kokapena()));
-      } else {
-        EXPECT_EQ(e.errorea, irteera_txostena(errorea.testua));
-      }
-    }
-  }
+// The case name of write k: two digits, so that the cases sort in order.
+std::string idazketa_izena(int k) { return (k < 10 ? "k0" : "k") + std::to_string(k); }
+
+// Write k alone refused with each errno.
+class IdazketaBakarra : public HutsegiteMiaketa,
+                        public ::testing::WithParamInterface<std::tuple<errno_kasua, int>> {};
+
+TEST_P(IdazketaBakarra, IrteeraEtaTxostena) {
+  const auto& [errorea, k] = GetParam();
+  const emaitza e = ukatuta_abiarazi(errorea.izena, std::to_string(k));
+  EXPECT_EQ(e.irteera, bakarraren_irteera(k));
+  EXPECT_EQ(e.egoera, 1);
+  EXPECT_EQ(e.errorea, irteera_txostena(lerro_amaiera_da(k) ? lerro_amaieraren_kokapena() : errorea.testua));
 }
+
+INSTANTIATE_TEST_SUITE_P(HutsegiteMiaketa, IdazketaBakarra,
+                         ::testing::Combine(::testing::ValuesIn(erroreak),
+                                            ::testing::Range(1, idazketa_kopurua + 1)),
+                         [](const auto& kasua) {
+                           return std::string{std::get<0>(kasua.param).izena} + "_" +
+                                  idazketa_izena(std::get<1>(kasua.param));
+                         });
 
 // A field refused, then the end-of-run line end refused too: the output
 // stops after the last field that went through, and the report is about the
 // field, the failure that ended the run.
-TEST_F(HutsegiteMiaketa, EremuaEtaAmaierakoLerroaUkatuta) {
-  for (int k = 4; k <= 22; ++k) {
-    SCOPED_TRACE(::testing::Message() << "writes k=" << k << ".." << k + 1 << " refused");
-    const emaitza e = ukatuta_abiarazi("ENOSPC", std::to_string(k) + ".." + std::to_string(k + 1));
-    EXPECT_EQ(e.irteera, lehen_idazketak(k - 1));
-    EXPECT_EQ(e.errorea, irteera_txostena("No space left on device"));
-    EXPECT_EQ(e.egoera, 1);
-  }
+class EremuaEtaAmaierakoLerroa : public HutsegiteMiaketa, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EremuaEtaAmaierakoLerroa, EremuarenTxostena) {
+  const int k = GetParam();
+  const emaitza e = ukatuta_abiarazi("ENOSPC", std::to_string(k) + ".." + std::to_string(k + 1));
+  EXPECT_EQ(e.irteera, lehen_idazketak(k - 1));
+  EXPECT_EQ(e.errorea, irteera_txostena("No space left on device"));
+  EXPECT_EQ(e.egoera, 1);
 }
 
+INSTANTIATE_TEST_SUITE_P(HutsegiteMiaketa, EremuaEtaAmaierakoLerroa, ::testing::Range(4, idazketa_kopurua),
+                         [](const auto& kasua) { return idazketa_izena(kasua.param); });
+
 // Every write from k on refused, the report among them.
-TEST_F(HutsegiteMiaketa, KtikAurreraDenaUkatuta) {
-  for (int k = 1; k <= idazketa_kopurua + 1; ++k) {
-    SCOPED_TRACE(::testing::Message() << "writes from k=" << k << " on refused");
-    const emaitza e = ukatuta_abiarazi("EIO", std::to_string(k) + "+");
-    EXPECT_EQ(e.irteera, lehen_idazketak(k - 1));
-    EXPECT_EQ(e.errorea, "");
-    // Past the 23 writes only the report is left to refuse: none is made.
-    EXPECT_EQ(e.egoera, k <= idazketa_kopurua ? 1 : 0);
-  }
+class KtikAurreraDena : public HutsegiteMiaketa, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KtikAurreraDena, TxostenikGabe) {
+  const int k = GetParam();
+  const emaitza e = ukatuta_abiarazi("EIO", std::to_string(k) + "+");
+  EXPECT_EQ(e.irteera, lehen_idazketak(k - 1));
+  EXPECT_EQ(e.errorea, "");
+  // Past the 23 writes only the report is left to refuse: none is made.
+  EXPECT_EQ(e.egoera, k <= idazketa_kopurua ? 1 : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(HutsegiteMiaketa, KtikAurreraDena, ::testing::Range(1, idazketa_kopurua + 2),
+                         [](const auto& kasua) { return idazketa_izena(kasua.param); });
 
 }  // namespace
 }  // namespace zerrenda::proba

@@ -9,15 +9,20 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "akatsak.hpp"
+#include "espero.hpp"
 #include "gailu_gidatua.hpp"
+#include "kasu_izenak.hpp"
 #include "prozesua.hpp"
 
 namespace zerrenda {
 namespace {
+
+using proba::izenaz;
 
 using korronte_jabea = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
 
@@ -58,7 +63,7 @@ void PrintTo(const eremu_kasua& kasua, std::ostream* os) { *os << kasua.balioa; 
 class EremuHamartarra : public TestuIrteera, public ::testing::WithParamInterface<eremu_kasua> {};
 
 TEST_P(EremuHamartarra, BalioaEskuinera11Zutabetan) {
-  irteera_.jarri_eremua(GetParam().balioa, hamartarra_11);
+  irteera_.jarri_eremua<hamartarra_11>(GetParam().balioa);
   EXPECT_EQ(idatzitakoa(), GetParam().espero);
   EXPECT_EQ(irteera_.kokapena().zutabea, 12);
 }
@@ -76,23 +81,30 @@ INSTANTIATE_TEST_SUITE_P(Mugak, EremuHamartarra,
                          });
 
 TEST_F(TestuIrteera, BesteZabaleraEtaOinarriak) {
-  irteera_.jarri_eremua(255, eremu_formatua{4, 16});
-  irteera_.jarri_eremua(-36, eremu_formatua{0, 36});
-  irteera_.jarri_eremua(5, eremu_formatua{3, 2});
+  irteera_.jarri_eremua<eremu_formatua{4, 16}>(255);
+  irteera_.jarri_eremua<eremu_formatua{0, 36}>(-36);
+  irteera_.jarri_eremua<eremu_formatua{3, 2}>(5);
   EXPECT_EQ(idatzitakoa(), "  ff-10101");
   EXPECT_EQ(irteera_.kokapena().zutabea, 11);
 }
 
+// No width is too wide: the field takes as many columns as it asks.
+TEST_F(TestuIrteera, ZabaleraHandiaOsorik) {
+  irteera_.jarri_eremua<eremu_formatua{100, 10}>(-7);
+  EXPECT_EQ(idatzitakoa(), std::string(98, ' ') + "-7");
+  EXPECT_EQ(irteera_.kokapena().zutabea, 101);
+}
+
 TEST_F(TestuIrteera, IrudiLuzeagoaEzDaMozten) {
-  irteera_.jarri_eremua(std::numeric_limits<std::int32_t>::min(), eremu_formatua{1, 2});
+  irteera_.jarri_eremua<eremu_formatua{1, 2}>(std::numeric_limits<std::int32_t>::min());
   EXPECT_EQ(idatzitakoa(), "-1" + std::string(31, '0'));
   EXPECT_EQ(irteera_.kokapena().zutabea, 34);
 }
 
 TEST_F(TestuIrteera, HogeiEremuLerroBakarrean) {
-  for (std::int32_t n = 1; n <= 20; ++n) irteera_.jarri_eremua(n * n, hamartarra_11);
+  for (std::int32_t n = 1; n <= 20; ++n) irteera_.jarri_eremua<hamartarra_11>(n * n);
   // The fixture's second line, without its line end.
-  const std::string osoa = proba::fitxategia_irakurri(ZERRENDA_DATUAK "/irteera.txt");
+  const std::string osoa = proba::espero_irteera();
   const std::size_t hasiera = osoa.find('\n') + 1;
   EXPECT_EQ(idatzitakoa(), osoa.substr(hasiera, osoa.size() - hasiera - 1));
   EXPECT_EQ(irteera_.kokapena(), (irteera_kokapena{221, 1, 1}));
@@ -103,7 +115,7 @@ TEST_F(TestuIrteera, KokapenaEragiketaBakoitzarenOndoren) {
   EXPECT_EQ(irteera_.kokapena(), (irteera_kokapena{4, 1, 1}));
   irteera_.lerro_berria();
   EXPECT_EQ(irteera_.kokapena(), (irteera_kokapena{1, 2, 1}));
-  irteera_.jarri_eremua(7, hamartarra_11);
+  irteera_.jarri_eremua<hamartarra_11>(7);
   EXPECT_EQ(irteera_.kokapena(), (irteera_kokapena{12, 2, 1}));
   irteera_.osatu_lerro_irekia();
   EXPECT_EQ(irteera_.kokapena(), (irteera_kokapena{1, 3, 1}));
@@ -133,35 +145,48 @@ class GailuBetea : public TestuIrteera {
   void SetUp() override { ireki(std::fopen("/dev/full", "w")); }
 };
 
+// One operation on a layer, as a table case names it.
+struct eragiketa_kasua {
+  const char* izena;
+  void (*eragiketa)(testu_irteera&);
+};
+
+void PrintTo(const eragiketa_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
+
+class EzerIdatziGabe : public GailuBetea, public ::testing::WithParamInterface<eragiketa_kasua> {};
+
 // An empty string, and completing a line that holds nothing.
-TEST_F(GailuBetea, EzerIdatziBeharEzDutenEragiketak) {
-  const struct {
-    const char* zer;
-    void (*eragiketa)(testu_irteera&);
-  } kasuak[] = {{"empty string", [](testu_irteera& i) { i.jarri_katea(""); }},
-                {"complete an empty line", [](testu_irteera& i) { i.osatu_lerro_irekia(); }}};
-  for (const auto& kasua : kasuak) {
-    EXPECT_NO_THROW(kasua.eragiketa(irteera_)) << kasua.zer;
-    EXPECT_EQ(irteera_.kokapena(), irteera_kokapena{}) << kasua.zer;
-  }
+TEST_P(EzerIdatziGabe, EzDaUkatzenEtaKokapenaBerdin) {
+  EXPECT_NO_THROW(GetParam().eragiketa(irteera_));
+  EXPECT_EQ(irteera_.kokapena(), irteera_kokapena{});
 }
 
-TEST_F(GailuBetea, KateEtaEremuUkatuakSistemarenTestua) {
-  for (const bool eremua : {false, true}) {
-    try {
-      if (eremua) {
-        irteera_.jarri_eremua(1, hamartarra_11);
-      } else {
-        irteera_.jarri_katea("abc");
-      }
-      ADD_FAILURE() << "no failure raised, eremua=" << eremua;
-    } catch (const irteera_akatsa& akatsa) {
-      EXPECT_EQ(akatsa.izena(), "irteera_akatsa");
-      EXPECT_STREQ(akatsa.what(), std::strerror(ENOSPC));
-    }
-    EXPECT_EQ(irteera_.kokapena(), irteera_kokapena{}) << "a refused write moved the position";
+INSTANTIATE_TEST_SUITE_P(
+    GailuBetea, EzerIdatziGabe,
+    ::testing::Values(eragiketa_kasua{"kate_hutsa", [](testu_irteera& i) { i.jarri_katea(""); }},
+                      eragiketa_kasua{"lerro_hutsa_osatu", [](testu_irteera& i) { i.osatu_lerro_irekia(); }}),
+    izenaz);
+
+// A string and a field: the two writes whose failure carries errno.
+constexpr eragiketa_kasua katea_eta_eremua[] = {
+    {"katea", [](testu_irteera& i) { i.jarri_katea("abc"); }},
+    {"eremua", [](testu_irteera& i) { i.jarri_eremua<hamartarra_11>(1); }},
+};
+
+class IdazketaUkatua : public GailuBetea, public ::testing::WithParamInterface<eragiketa_kasua> {};
+
+TEST_P(IdazketaUkatua, SistemarenTestuaEtaKokapenaBerdin) {
+  try {
+    GetParam().eragiketa(irteera_);
+    ADD_FAILURE() << "no failure raised";
+  } catch (const irteera_akatsa& akatsa) {
+    EXPECT_EQ(akatsa.izena(), "irteera_akatsa");
+    EXPECT_STREQ(akatsa.what(), std::strerror(ENOSPC));
   }
+  EXPECT_EQ(irteera_.kokapena(), irteera_kokapena{}) << "a refused write moved the position";
 }
+
+INSTANTIATE_TEST_SUITE_P(GailuBetea, IdazketaUkatua, ::testing::ValuesIn(katea_eta_eremua), izenaz);
 
 TEST_F(GailuBetea, LerroAmaieraUkatuaKokapenTestua) {
   irteera_ = testu_irteera{korrontea_.get(), irteera_kokapena{5, 1, 1}};
@@ -169,7 +194,7 @@ TEST_F(GailuBetea, LerroAmaieraUkatuaKokapenTestua) {
     irteera_.osatu_lerro_irekia();
     FAIL() << "no failure raised";
   } catch (const irteera_akatsa& akatsa) {
-    EXPECT_THAT(akatsa.what(), ::testing::MatchesRegex(R"(testu_irteera\.cpp:[0-9]+)"));
+    EXPECT_EQ(akatsa.what(), proba::lerro_amaieraren_kokapena());
   }
   EXPECT_EQ(irteera_.kokapena(), (irteera_kokapena{5, 1, 1}));
 }
@@ -193,33 +218,80 @@ TEST_F(IrakurtzekoKorrontea, IdazketaUkatuaEbadf) {
 
 // A write that goes through in part: the position counts the bytes that
 // did, and the failure is raised all the same.
-TEST(IdazketaLaburra, KokapenakPasatakoBytakZenbatzen) {
-  const struct {
-    const char* zer;
-    void (*eragiketa)(testu_irteera&);
-    std::string espero;
-  } kasuak[] = {{"string", [](testu_irteera& i) { i.jarri_katea("abcdefgh"); }, "abc"},
-                {"field", [](testu_irteera& i) { i.jarri_eremua(400, hamartarra_11); }, "   "}};
-  for (const auto& kasua : kasuak) {
-    proba::gailu_gidatua gailua{proba::gidoia{.onartu = 3, .errno_balioa = ENOSPC}};
-    testu_irteera irteera{gailua.korrontea(), irteera_kokapena{5, 2, 1}};
-    try {
-      kasua.eragiketa(irteera);
-      ADD_FAILURE() << "no failure raised: " << kasua.zer;
-    } catch (const irteera_akatsa& akatsa) {
-      EXPECT_STREQ(akatsa.what(), "No space left on device") << kasua.zer;
-    }
-    EXPECT_EQ(gailua.jasoa(), kasua.espero) << kasua.zer;
-    EXPECT_EQ(irteera.kokapena(), (irteera_kokapena{8, 2, 1})) << kasua.zer;
+struct labur_kasua {
+  const char* izena;
+  void (*eragiketa)(testu_irteera&);
+  const char* espero;  // what the device took: its first 3 bytes
+};
+
+void PrintTo(const labur_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
+
+class IdazketaLaburra : public ::testing::TestWithParam<labur_kasua> {};
+
+TEST_P(IdazketaLaburra, KokapenakPasatakoBytakZenbatzen) {
+  proba::gailu_gidatua gailua{proba::gidoia{.onartu = 3, .errno_balioa = ENOSPC}};
+  testu_irteera irteera{gailua.korrontea(), irteera_kokapena{5, 2, 1}};
+  try {
+    GetParam().eragiketa(irteera);
+    ADD_FAILURE() << "no failure raised";
+  } catch (const irteera_akatsa& akatsa) {
+    EXPECT_STREQ(akatsa.what(), "No space left on device");
   }
+  EXPECT_EQ(gailua.jasoa(), GetParam().espero);
+  EXPECT_EQ(irteera.kokapena(), (irteera_kokapena{8, 2, 1}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    IdazketaLaburra, IdazketaLaburra,
+    ::testing::Values(labur_kasua{"katea", [](testu_irteera& i) { i.jarri_katea("abcdefgh"); }, "abc"},
+                      labur_kasua{"eremua", [](testu_irteera& i) { i.jarri_eremua<hamartarra_11>(400); },
+                                  "   "}),
+    izenaz);
+
+// A stream's close: the layer takes no write after it, and a close that
+// fails raises the failure with the system's text.
+struct itxiera_kasua {
+  const char* izena;
+  std::optional<int> errno_balioa;  // the device's close fails with it; succeeds if empty
+  const char* espero;               // the failure's text; null when the close succeeds
+};
+
+void PrintTo(const itxiera_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
+
+class Itxiera : public ::testing::TestWithParam<itxiera_kasua> {};
+
+TEST_P(Itxiera, ItxieraEtaBereAkatsa) {
+  proba::gailu_gidatua gailua{proba::gidoia{.itxiera_errnoa = GetParam().errno_balioa}};
+  testu_irteera irteera{gailua.korrontea()};
+  irteera.jarri_katea("abc");
+  errno = EBADF;  // stale: the failure may not carry it
+  if (GetParam().espero == nullptr) {
+    EXPECT_NO_THROW(irteera.itxi());
+  } else {
+    try {
+      irteera.itxi();
+      ADD_FAILURE() << "no failure raised";
+    } catch (const irteera_akatsa& akatsa) {
+      EXPECT_STREQ(akatsa.what(), GetParam().espero);
+    }
+  }
+  EXPECT_TRUE(gailua.itxita());
+  EXPECT_EQ(gailua.jasoa(), "abc");
+}
+
+INSTANTIATE_TEST_SUITE_P(TestuIrteera, Itxiera,
+                         ::testing::Values(itxiera_kasua{"arrunta", std::nullopt, nullptr},
+                                           itxiera_kasua{"eio", EIO, "Input/output error"},
+                                           itxiera_kasua{"edquot", EDQUOT, "Disk quota exceeded"},
+                                           itxiera_kasua{"errnorik_gabe", 0, ""}),
+                         izenaz);
 
 TEST_F(TestuIrteera, ZutabeGainezkatzeakEzDuEzerIdazten) {
   constexpr auto max32 = std::numeric_limits<std::int32_t>::max();
   const irteera_kokapena muga{max32 - 2, 1, 1};
   irteera_ = testu_irteera{korrontea_.get(), muga};
   EXPECT_THROW(irteera_.jarri_katea("abc"), gainezkatzea);
-  EXPECT_THROW(irteera_.jarri_eremua(0, hamartarra_11), gainezkatzea);
+  EXPECT_THROW(irteera_.jarri_eremua<hamartarra_11>(0), gainezkatzea);
   EXPECT_EQ(irteera_.kokapena(), muga);
   irteera_.jarri_katea("ab");  // still fits: the column becomes the largest value
   EXPECT_EQ(irteera_.kokapena().zutabea, max32);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "erakutsi_zerrenda.hpp"
+#include "espero.hpp"
 #include "idatzi_katea.hpp"
 #include "idatzi_osoa.hpp"
 #include "prozesua.hpp"
@@ -74,7 +75,7 @@ TEST_F(IrteeraEstandarra, OsoakElkarrenOndoanLerroIrekian) {
 TEST_F(IrteeraEstandarra, ZerrendaOsoaAzkenLerroaIrekita) {
   erakutsi_zerrenda();
   // The run's end adds the last line end; the procedure leaves it open.
-  std::string espero = proba::fitxategia_irakurri(ZERRENDA_DATUAK "/irteera.txt");
+  std::string espero = proba::espero_irteera();
   ASSERT_EQ(espero.back(), '\n');
   espero.pop_back();
   EXPECT_EQ(idatzitakoa(), espero);
