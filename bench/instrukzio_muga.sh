@@ -2,25 +2,39 @@
 # instrukzio_muga.sh PROGRAM FLOOR: fails when PROGRAM costs more than
 # BUDGET user-space instructions beyond FLOOR, the bare write calls.
 #
-# Both run in an empty environment. The C library's start-up reads every
-# environment variable (some 570 instructions each, in both programs alike),
-# so only a fixed environment gives counts that repeat on every machine; the
-# difference between the two does not depend on it.
+# The count depends on the environment (the C library's start-up reads every
+# variable, some 570 instructions each) and on the length of the path the
+# program is started by (argv[0] and the kernel's auxiliary vector). So both
+# are copied into one temporary folder and started from there as
+# ./erakutsi_zerrenda and ./zerrenda_zorua, by valgrind started with an
+# empty environment (env -i). The program then sees only what valgrind and
+# Debian's valgrind wrapper hand it: PWD, LD_LIBRARY_PATH, LD_PRELOAD,
+# GLIBCXX_FORCE_NEW and GLIBCPP_FORCE_NEW. The counts repeat on any machine
+# with the same binaries, wherever the build tree is.
 set -euo pipefail
-here=$(dirname "$0")
+hemen=$(cd "$(dirname "$0")" && pwd)
 # 7,500 for the writes and everything before them, and 310 for the close
 # of stdout at the end (fclose), measured by removing that one call.
-budget=${BUDGET:-7810}
-program=$(env -i "$here/instrukzioak.sh" "$1")
-floor=$(env -i "$here/instrukzioak.sh" "$2")
-excess=$((program - floor))
-echo "program $program, floor $floor, excess $excess (budget $budget) in an empty environment"
-# For the record, the ratio as a user sees it, in this environment.
-here_program=$("$here/instrukzioak.sh" "$1")
-here_floor=$("$here/instrukzioak.sh" "$2")
-echo "in this environment ($(env | wc -l) variables): program $here_program, floor $here_floor," \
-  "ratio $(awk -v p="$here_program" -v f="$here_floor" 'BEGIN {printf "%.3f", p / f}')"
-if [ "$excess" -gt "$budget" ]; then
-  echo "FAIL: the program costs $excess instructions beyond the floor, over the budget of $budget"
+muga=${BUDGET:-7810}
+karpeta=$(mktemp -d)
+trap 'rm -rf "$karpeta"' EXIT
+cp "$1" "$karpeta/erakutsi_zerrenda"
+cp "$2" "$karpeta/zerrenda_zorua"
+
+# kontatu NAME [-i]: the count for ./NAME in the temporary folder.
+kontatu() {
+  (cd "$karpeta" && "$hemen/instrukzioak.sh" "${@:2}" "./$1")
+}
+programa=$(kontatu erakutsi_zerrenda -i)
+zorua=$(kontatu zerrenda_zorua -i)
+gehiegi=$((programa - zorua))
+echo "program $programa, floor $zorua, excess $gehiegi (budget $muga), started by valgrind under env -i"
+# For the record, the ratio as a user sees it, in the caller's environment.
+hemengo_programa=$(kontatu erakutsi_zerrenda)
+hemengo_zorua=$(kontatu zerrenda_zorua)
+echo "in the caller's environment ($(env | wc -l) variables): program $hemengo_programa," \
+  "floor $hemengo_zorua, ratio $(awk -v p="$hemengo_programa" -v z="$hemengo_zorua" 'BEGIN {printf "%.3f", p / z}')"
+if [ "$gehiegi" -gt "$muga" ]; then
+  echo "FAIL: the program costs $gehiegi instructions beyond the floor, over the budget of $muga"
   exit 1
 fi
