@@ -1,8 +1,9 @@
 #pragma once
 
 // The run and its fate: the main procedure, then the end-of-run work
-// (completing the open line, closing the stream), each exactly once; the failure that ended the run, if any;
-// and the report that tells of it on stderr. Whatever is raised anywhere in the run ends up here.
+// (completing the open line, closing the stream), each exactly once; the
+// failure that ended the run, if any; and the report that tells of it on
+// stderr. Whatever is raised anywhere in the run ends up here.
 
 #include <array>
 #include <cstddef>
