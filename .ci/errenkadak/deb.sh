@@ -55,14 +55,14 @@ paketeak=$eraikuntza/paketeak
 # --map-auto does), else, as root, a plain folder for the chroot runner.
 erroa=$eraikuntza/erroa
 erroa_saltatu=
-if unshare --user --map-auto --map-root-user true 2>/dev/null; then
+if unshare_errorea=$(unshare --user --map-auto --map-root-user true 2>&1); then
   erro_modua=unshare
 elif [ "$(id -u)" -eq 0 ]; then
   erro_modua=chroot
 else
   erro_modua=
   erroa_saltatu="autopkgtest: this user may not make a user namespace with subordinate ids"
-  erroa_saltatu+=" (unshare --user --map-auto), and is not root"
+  erroa_saltatu+=" (unshare --user --map-auto: ${unshare_errorea:-refused}), and is not root"
 fi
 garbitu() {
   # The steps still running in the background end first: they write here.
