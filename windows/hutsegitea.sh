@@ -15,10 +15,9 @@ izena=$2
 irteera=$3
 testua=$4
 hodi_itxia=$5
-lana=$(mktemp -d)
-trap 'rm -rf "$lana"' EXIT
-unzip -q "$zipa" "$izena/erakutsi_zerrenda.exe" -d "$lana"
-programa=$lana/$izena/erakutsi_zerrenda.exe
+# shellcheck source=exekutagarria_atera.sh
+. "$(dirname "$0")/exekutagarria_atera.sh"
+exekutagarria_atera "$zipa" "$izena"
 
 egoera=0
 case $irteera in

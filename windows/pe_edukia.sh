@@ -12,11 +12,10 @@ set -euo pipefail
 objdump=$1
 zipa=$2
 izena=$3
-lana=$(mktemp -d)
-trap 'rm -rf "$lana"' EXIT
-unzip -q "$zipa" "$izena/erakutsi_zerrenda.exe" -d "$lana"
+# shellcheck source=exekutagarria_atera.sh
+. "$(dirname "$0")/exekutagarria_atera.sh"
+exekutagarria_atera "$zipa" "$izena"
 
-programa=$lana/$izena/erakutsi_zerrenda.exe
 goiburuak=$("$objdump" -p "$programa")
 dllak=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$goiburuak")
 [ -n "$dllak" ] || { echo "FAIL: objdump -p lists no DLL: the import table was not read"; exit 1; }
