@@ -45,9 +45,11 @@ mkdir -p "$eraikuntza"
 eraikuntza=$(realpath "$eraikuntza")
 find "$eraikuntza" -mindepth 1 -maxdepth 1 ! -name "$(basename "$marka")" -exec rm -rf {} +
 touch "$marka"
-export HOME=$eraikuntza/koti TMPDIR=$eraikuntza/tmp
-export XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache XDG_DATA_HOME=$HOME/.local/share
-mkdir -p "$HOME" "$TMPDIR"
+# Every tool's HOME, XDG folders and temporary files, in BUILD_DIR.
+koti=$eraikuntza/koti
+export HOME=$koti TMPDIR=$eraikuntza/tmp
+export XDG_CONFIG_HOME=$koti/.config XDG_CACHE_HOME=$koti/.cache XDG_DATA_HOME=$koti/.local/share
+mkdir -p "$koti" "$TMPDIR"
 paketeak=$eraikuntza/paketeak
 
 # The throwaway root: in a user namespace where this machine allows one
