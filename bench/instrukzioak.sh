@@ -2,7 +2,8 @@
 # instrukzioak.sh [-i] COMMAND...: user-space instructions of one run of
 # COMMAND (its stdout discarded), counted by callgrind. With -i, valgrind
 # itself starts with an empty environment. The count repeats exactly for the
-# same binary, arguments, working folder and environment.
+# same binary, arguments, working folder and environment. A run that fails,
+# or that callgrind gives no count for, fails with valgrind's log on stderr.
 set -euo pipefail
 ingurunea=()
 if [ "${1:-}" = -i ]; then
@@ -11,6 +12,14 @@ if [ "${1:-}" = -i ]; then
 fi
 egunkaria=$(mktemp)
 trap 'rm -f "$egunkaria"' EXIT
-"${ingurunea[@]}" valgrind --tool=callgrind --callgrind-out-file=/dev/null --log-file="$egunkaria" "$@" \
-  >/dev/null || true
-sed -n 's/^==[0-9]*== Collected : \([0-9]*\)$/\1/p' "$egunkaria"
+zenbat=
+if "${ingurunea[@]}" valgrind --tool=callgrind --vgdb=no --callgrind-out-file=/dev/null \
+  --log-file="$egunkaria" "$@" >/dev/null; then
+  zenbat=$(sed -n 's/^==[0-9]*== Collected : \([0-9]*\)$/\1/p' "$egunkaria")
+fi
+if [ -z "$zenbat" ]; then
+  echo "FAIL: no instruction count for $*; valgrind's log:" >&2
+  cat "$egunkaria" >&2
+  exit 1
+fi
+echo "$zenbat"

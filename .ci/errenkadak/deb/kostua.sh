@@ -42,19 +42,10 @@ if ! readelf -l -W "$kostua/zorua" | grep -q 'program interpreter'; then
   exit 1
 fi
 
-# instrukzioak NAME: sets zenbat to callgrind's count for one run of ./NAME.
-instrukzioak() {
-  local egunkaria=$kostua/$1.callgrind.log
-  (cd "$kostua" && env -i valgrind --tool=callgrind --vgdb=no --callgrind-out-file=/dev/null \
-    --log-file="$egunkaria" "./$1" >/dev/null) ||
-    huts_egin "./$1 failed under callgrind" "$egunkaria"
-  zenbat=$(sed -n 's/^==[0-9]*== Collected : \([0-9]*\)$/\1/p' "$egunkaria")
-  [ -n "$zenbat" ] || huts_egin "callgrind gave no count for ./$1" "$egunkaria"
-}
-instrukzioak zorua
-zorua=$zenbat
-instrukzioak erakutsi_zerrenda
-programa_kostua=$zenbat
+# Each counted as ./NAME from that folder, by the benchmark's own counter.
+instrukzioak() { (cd "$kostua" && "$iturburua/bench/instrukzioak.sh" -i "./$1"); }
+zorua=$(instrukzioak zorua)
+programa_kostua=$(instrukzioak erakutsi_zerrenda)
 erlazioa=$(awk -v p="$programa_kostua" -v z="$zorua" 'BEGIN {printf "%.3f", p / z}')
 printf '%-62s %12s\n' "floor: bench/zorua.c, dynamic, with the package's flags" "$zorua" \
   "packaged program (C library dynamic, C++ runtime linked in)" "$programa_kostua"
