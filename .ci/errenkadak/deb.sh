@@ -23,13 +23,10 @@ urratsak=$hemen/deb
 # shellcheck source=deb/lagungarriak.sh
 . "$urratsak/lagungarriak.sh"
 
-for tresna in dpkg-buildpackage dpkg-checkbuilddeps dh cmake ninja g++ readelf lintian \
-  autopkgtest mmdebstrap blhc hardening-check valgrind strace stdbuf; do
-  if ! command -v "$tresna" >/dev/null 2>&1; then
-    echo "SKIP: $tresna is not installed"
-    exit 77
-  fi
-done
+# The tools, checked as the project's other checks check theirs: a missing
+# one says SKIP and ends the row with status 77.
+"$iturburua/test/egiaztapenak/behar_du.sh" dpkg-buildpackage dpkg-checkbuilddeps dh cmake ninja g++ \
+  readelf lintian autopkgtest mmdebstrap blhc hardening-check valgrind strace stdbuf -- true
 if ! beharrak=$(cd "$iturburua" && dpkg-checkbuilddeps 2>&1); then
   echo "SKIP: the package's build dependencies are missing: ${beharrak##*: }"
   exit 77
