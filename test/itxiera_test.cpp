@@ -15,6 +15,7 @@
 
 #include "espero.hpp"
 #include "kasu_izenak.hpp"
+#include "programa_hitzak.hpp"
 #include "prozesua.hpp"
 
 namespace zerrenda::proba {
@@ -67,13 +68,25 @@ class Itxiera : public ::testing::Test {
   }
 };
 
+// The calls the program makes itself. Under an emulator, strace also sees
+// the emulator's own memory management (qemu's allocator may call brk or
+// mmap between two of the program's calls), which the program never makes
+// at its end: those are left out. A native run's trace is taken whole.
+std::vector<std::string> programaren_deiak(const std::string& aztarna) {
+  std::vector<std::string> d = deiak(aztarna);
+  if (emulatzailea.empty()) return d;
+  const std::regex emulatzailearena{R"(^(brk|mmap|munmap|mprotect|madvise|mremap)\(.*)"};
+  std::erase_if(d, [&](const std::string& deia) { return std::regex_match(deia, emulatzailearena); });
+  return d;
+}
+
 // After the line end that completes the last line, the program makes one
 // call, close(1), and then exits.
 TEST_F(Itxiera, AzkenIdazketarenOndorenStdoutItxiEtaIrten) {
   const emaitza e = straceren_bidez({});
   EXPECT_EQ(e.irteera, espero_irteera());
   EXPECT_EQ(e.egoera, 0);
-  const std::vector<std::string> d = deiak(e.errorea);
+  const std::vector<std::string> d = programaren_deiak(e.errorea);
   const auto azken_idazketa = std::find_if(d.rbegin(), d.rend(), [](const std::string& deia) {
                                 return deia.rfind("write(1, ", 0) == 0;
                               }).base();
