@@ -54,14 +54,28 @@ paketeak=$eraikuntza/paketeak
 # --map-auto does), else, as root, a plain folder for the chroot runner.
 erroa=$eraikuntza/erroa
 erroa_saltatu=
-if unshare_errorea=$(unshare --user --map-auto --map-root-user true 2>&1); then
+# Where the kernel refuses the namespace (in a chroot, say), unshare fails
+# but the child it starts to map the ids is left behind, blocked, holding
+# unshare's output open. So the try runs in a session of its own, whose
+# leftovers are then killed, and what it says goes to a file, not through
+# a pipe that would wait for that child.
+unshare_egunkaria=$eraikuntza/unshare.log
+unshare_aukera() {
+  local saioa egoera=0
+  setsid unshare --user --map-auto --map-root-user true >"$unshare_egunkaria" 2>&1 &
+  saioa=$!
+  wait "$saioa" || egoera=$?
+  kill -KILL -- "-$saioa" 2>/dev/null || true
+  return "$egoera"
+}
+if unshare_aukera; then
   erro_modua=unshare
 elif [ "$(id -u)" -eq 0 ]; then
   erro_modua=chroot
 else
   erro_modua=
   erroa_saltatu="autopkgtest: this user may not make a user namespace with subordinate ids"
-  erroa_saltatu+=" (unshare --user --map-auto: ${unshare_errorea:-refused}), and is not root"
+  erroa_saltatu+=" (unshare --user --map-auto: $(head -n 1 "$unshare_egunkaria")), and is not root"
 fi
 garbitu() {
   # The steps still running in the background end first: they write here.
