@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,6 +22,13 @@ enum class hartzailea {
   itxita,            // the descriptor is closed
   terminal_gordina,  // a pseudo-terminal in raw mode, read to its end
 };
+
+// Owns a stream and closes it when it goes. A type of its own rather than
+// a pointer to fclose, whose attributes a template argument would drop.
+struct korronte_itxitzailea {
+  void operator()(std::FILE* korrontea) const noexcept { (void)std::fclose(korrontea); }
+};
+using korronte_jabea = std::unique_ptr<std::FILE, korronte_itxitzailea>;
 
 struct agindua {
   explicit agindua(std::vector<std::string> argv) : argumentuak{std::move(argv)} {}

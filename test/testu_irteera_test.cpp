@@ -23,8 +23,7 @@ namespace zerrenda {
 namespace {
 
 using proba::izenaz;
-
-using korronte_jabea = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
+using proba::korronte_jabea;
 
 // A layer bound to a real, unbuffered stream, as stdout is in the program.
 class TestuIrteera : public ::testing::Test {
@@ -46,7 +45,7 @@ class TestuIrteera : public ::testing::Test {
     return edukia;
   }
 
-  korronte_jabea korrontea_{nullptr, &std::fclose};
+  korronte_jabea korrontea_;
   testu_irteera irteera_{nullptr};
 };
 

@@ -56,7 +56,7 @@ std::size_t idazketak(const std::string& aztarna, int fd) {
 TEST_P(ErroreBufferra, TxostenaIdazketaBakarrean) {
   // The trace goes to a file of this test's own, which strace opens again
   // by its descriptor, inherited.
-  const std::unique_ptr<std::FILE, decltype(&std::fclose)> aztarna{std::tmpfile(), &std::fclose};
+  const korronte_jabea aztarna{std::tmpfile()};
   ASSERT_NE(aztarna, nullptr) << std::strerror(errno);
   agindua a{{"strace", "-qq", "-e", "trace=write", "-o", "/dev/fd/" + std::to_string(fileno(aztarna.get())),
              "stdbuf", GetParam().aukera, dinamikoa}};

@@ -1,18 +1,36 @@
 # Cross-compiling for another Linux architecture with one of Debian's cross
-# compilers (g++-<triplet>), and running what is built under qemu-user:
+# compilers (g++-<triplet>), and running what is built under qemu-user. An
+# architecture of the check matrix is named as .ci/taula.txt names it, and
+# its triplet and emulator are read from there:
 #
-#   cmake -S . -B build/cross-s390x --toolchain toolchains/gnu-cross.cmake \
+#   ZERRENDA_ARKITEKTURA=s390x cmake --workflow --preset cross
+#
+# Any other is given by its triplet and emulator:
+#
+#   cmake -S . -B build/cross-x --toolchain toolchains/gnu-cross.cmake \
 #     -DZERRENDA_TRIPLETA=s390x-linux-gnu -DZERRENDA_QEMU=qemu-s390x-static
 #
 # The same file serves every architecture: the triplet names the compilers
 # and the target's libraries, the emulator runs its executables.
+set(ZERRENDA_ARKITEKTURA "" CACHE STRING "Debian architecture of .ci/taula.txt, e.g. s390x")
 set(ZERRENDA_TRIPLETA "" CACHE STRING "GNU triplet of the target, e.g. s390x-linux-gnu")
 set(ZERRENDA_QEMU "" CACHE STRING "qemu-user emulator for the target, e.g. qemu-s390x-static")
 # CMake reads this file again for each of its compiler checks, in projects
-# of their own: they need the two settings too.
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ZERRENDA_TRIPLETA ZERRENDA_QEMU)
+# of their own: they need the settings too.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ZERRENDA_ARKITEKTURA ZERRENDA_TRIPLETA ZERRENDA_QEMU)
+if(NOT ZERRENDA_ARKITEKTURA STREQUAL "" AND ZERRENDA_TRIPLETA STREQUAL "")
+  # The table's line: "arch NAME | TRIPLET | QEMU | RELEASES".
+  file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/../.ci/taula.txt" zerrenda_lerroa
+    REGEX "^arch +${ZERRENDA_ARKITEKTURA} *[|]")
+  if(NOT zerrenda_lerroa MATCHES "^arch +[^ |]+ *[|] *([^ |]+) *[|] *([^ |]+) *[|]")
+    message(FATAL_ERROR "gnu-cross.cmake: no architecture '${ZERRENDA_ARKITEKTURA}' in .ci/taula.txt")
+  endif()
+  set(ZERRENDA_TRIPLETA "${CMAKE_MATCH_1}" CACHE STRING "" FORCE)
+  set(ZERRENDA_QEMU "${CMAKE_MATCH_2}" CACHE STRING "" FORCE)
+endif()
 if(ZERRENDA_TRIPLETA STREQUAL "")
-  message(FATAL_ERROR "gnu-cross.cmake: set ZERRENDA_TRIPLETA, e.g. -DZERRENDA_TRIPLETA=s390x-linux-gnu")
+  message(FATAL_ERROR "gnu-cross.cmake: set ZERRENDA_ARKITEKTURA, e.g. ZERRENDA_ARKITEKTURA=s390x, "
+    "or ZERRENDA_TRIPLETA, e.g. -DZERRENDA_TRIPLETA=s390x-linux-gnu")
 endif()
 
 set(CMAKE_SYSTEM_NAME Linux)

@@ -1,0 +1,82 @@
+# shellcheck shell=bash
+# Sourced by .ci/matrizea, .ci/instalatu and the release row: reads
+# .ci/taula.txt, the one table of the check matrix, into
+#   eraikitzeko        the packages the release build needs (an array);
+#   errenkadak         every row of this machine's matrix, in the table's
+#                      order (an array);
+#   agindua[ROW]       the command the row runs from the sources' root;
+#   paketeak[ROW]      the packages it needs, the build's included;
+#   oharra[ROW]        what its result should add (empty for most rows);
+#   bertsio_errenkadak the rows that run the matrix on another release;
+#   bertsio_hau        this machine's Debian release (its codename).
+
+taula_irakurri() {
+  local fitxategia taula_karpeta lerroa mota izena zatiak
+  local bertsioa bertsio_agindua="" bertsio_paketeak="" arku_agindua="" arku_paketeak=""
+  local tripleta qemu ematen_dute agindu paketeen
+  taula_karpeta=$(dirname "${BASH_SOURCE[0]}")
+  fitxategia=$taula_karpeta/taula.txt
+  eraikitzeko=()
+  errenkadak=()
+  bertsio_errenkadak=()
+  declare -gA agindua=() paketeak=() oharra=() bertsio_zenbakia=()
+  bertsio_hau=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+
+  # Whitespace around '|' and at either end of a field is not part of it.
+  zatitu() {
+    local zatia
+    zatiak=()
+    IFS='|' read -r -a zatiak <<<"$1"
+    for zatia in "${!zatiak[@]}"; do
+      read -r -d '' zatiak[zatia] <<<"${zatiak[zatia]}" || true
+      zatiak[zatia]=${zatiak[zatia]%$'\n'}
+    done
+  }
+  gehitu() {  # gehitu NAME COMMAND PACKAGES [NOTE]
+    errenkadak+=("$1")
+    agindua[$1]=$2
+    paketeak[$1]="${eraikitzeko[*]} $3"
+    oharra[$1]=${4:-}
+  }
+
+  while IFS= read -r lerroa || [ -n "$lerroa" ]; do
+    case $lerroa in '#'* | '') continue ;; esac
+    zatitu "$lerroa"
+    read -r mota izena <<<"${zatiak[0]}"
+    case $mota in
+      build) read -r -a eraikitzeko <<<"${zatiak[1]}" ;;
+      row) gehitu "$izena" "${zatiak[2]}" "${zatiak[1]}" ;;
+      release) bertsio_zenbakia[$izena]=${zatiak[1]} ;;
+      release-row)
+        bertsio_paketeak=${zatiak[1]}
+        bertsio_agindua=${zatiak[2]}
+        # The other releases' rows come first: they are the longest.
+        for bertsioa in "${!bertsio_zenbakia[@]}"; do
+          [ "$bertsioa" != "$bertsio_hau" ] || continue
+          bertsio_errenkadak+=("$bertsioa")
+          gehitu "$bertsioa" "${bertsio_agindua//@CODENAME@/$bertsioa}" "$bertsio_paketeak"
+        done
+        ;;
+      cross)
+        arku_paketeak=${zatiak[1]}
+        arku_agindua=${zatiak[2]}
+        ;;
+      arch)
+        tripleta=${zatiak[1]} qemu=${zatiak[2]} ematen_dute=${zatiak[3]}
+        agindu=${arku_agindua//@NAME@/$izena}
+        paketeen=${arku_paketeak//@TRIPLET@/$tripleta}
+        local oharra_hau=""
+        case " $ematen_dute " in
+          *" $bertsio_hau "*) ;;
+          *) oharra_hau="$izena is a release architecture of ${ematen_dute// /, } only" ;;
+        esac
+        gehitu "$izena" "${agindu//@TRIPLET@/$tripleta}" "${paketeen//@QEMU@/$qemu}" "$oharra_hau"
+        ;;
+      *)
+        echo "$fitxategia: a line of unknown kind '$mota': $lerroa" >&2
+        return 2
+        ;;
+    esac
+  done <"$fitxategia"
+}
+taula_irakurri
