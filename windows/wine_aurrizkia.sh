@@ -12,13 +12,13 @@ if [ -f "$WINEPREFIX/system.reg" ]; then
   exit 0
 fi
 # wine's HOME is a folder of WINE_DIR, made anew here: never the user's.
-wine_koti=$HOME
-case $wine_koti in
+wine_etxea=$HOME
+case $wine_etxea in
   "$wine_karpeta"/*) ;;
-  *) echo "FAIL: HOME ($wine_koti) is not inside $wine_karpeta"; exit 1 ;;
+  *) echo "FAIL: HOME ($wine_etxea) is not inside $wine_karpeta"; exit 1 ;;
 esac
 rm -rf "$wine_karpeta"
-mkdir -p "$wine_koti"
+mkdir -p "$wine_etxea"
 if ! wineboot --init >"$wine_karpeta/wineboot.log" 2>&1 || ! wineserver --wait; then
   echo "FAIL: wineboot could not make the prefix:"
   cat "$wine_karpeta/wineboot.log"

@@ -43,10 +43,10 @@ eraikuntza=$(realpath "$eraikuntza")
 find "$eraikuntza" -mindepth 1 -maxdepth 1 ! -name "$(basename "$marka")" -exec rm -rf {} +
 touch "$marka"
 # Every tool's HOME, XDG folders and temporary files, in BUILD_DIR.
-koti=$eraikuntza/koti
-export HOME=$koti TMPDIR=$eraikuntza/tmp
-export XDG_CONFIG_HOME=$koti/.config XDG_CACHE_HOME=$koti/.cache XDG_DATA_HOME=$koti/.local/share
-mkdir -p "$koti" "$TMPDIR"
+etxea=$eraikuntza/etxea
+export HOME=$etxea TMPDIR=$eraikuntza/tmp
+export XDG_CONFIG_HOME=$etxea/.config XDG_CACHE_HOME=$etxea/.cache XDG_DATA_HOME=$etxea/.local/share
+mkdir -p "$etxea" "$TMPDIR"
 paketeak=$eraikuntza/paketeak
 
 # The throwaway root: in a user namespace where this machine allows one
@@ -54,21 +54,8 @@ paketeak=$eraikuntza/paketeak
 # --map-auto does), else, as root, a plain folder for the chroot runner.
 erroa=$eraikuntza/erroa
 erroa_saltatu=
-# Where the kernel refuses the namespace (in a chroot, say), unshare fails
-# but the child it starts to map the ids is left behind, blocked, holding
-# unshare's output open. So the try runs in a session of its own, whose
-# leftovers are then killed, and what it says goes to a file, not through
-# a pipe that would wait for that child.
 unshare_egunkaria=$eraikuntza/unshare.log
-unshare_aukera() {
-  local saioa egoera=0
-  setsid unshare --user --map-auto --map-root-user true >"$unshare_egunkaria" 2>&1 &
-  saioa=$!
-  wait "$saioa" || egoera=$?
-  kill -KILL -- "-$saioa" 2>/dev/null || true
-  return "$egoera"
-}
-if unshare_aukera; then
+if erabiltzaile_izen_eremua "$unshare_egunkaria"; then
   erro_modua=unshare
 elif [ "$(id -u)" -eq 0 ]; then
   erro_modua=chroot

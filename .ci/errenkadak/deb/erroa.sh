@@ -14,10 +14,7 @@ hemen=$(dirname "$(realpath "$0")")
 # shellcheck source=lagungarriak.sh
 . "$hemen/lagungarriak.sh"
 
-# The archive this machine's apt uses, which is known to be reachable.
-ispilua=${ZERRENDA_DEBIAN_ISPILUA:-$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)}
-[ -n "$ispilua" ] || ispilua=$(awk '/^deb / {print $2; exit}' /etc/apt/sources.list 2>/dev/null || true)
-ispilua=${ispilua:-http://deb.debian.org/debian}
+ispilua=$(debian_ispilua)
 banaketa=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
 
 aukerak=(--variant=apt --include=apt-utils --quiet

@@ -1,5 +1,6 @@
 # shellcheck shell=bash
-# Sourced by the Debian package's row and its steps (bash).
+# Sourced by the Debian package's row and its steps, and by the release
+# row (bash).
 
 # huts_egin MESSAGE LOG [LINES]: says why the step failed, shows the end of
 # the log that tells more (LINES lines, 60 by default), and ends the step
@@ -19,4 +20,31 @@ paketearen_datuak() {
   paketea=$(dpkg-parsechangelog -l "$1/debian/changelog" -S Source)
   bertsioa=$(dpkg-parsechangelog -l "$1/debian/changelog" -S Version)
   arkitektura=$(dpkg --print-architecture)
+}
+
+# erabiltzaile_izen_eremua LOG: whether this user may make a user
+# namespace with its subordinate ids mapped (unshare --user --map-auto), as
+# mmdebstrap's and autopkgtest's unshare modes do; what unshare said goes
+# to LOG. Where the kernel refuses the namespace (in a chroot, say),
+# unshare fails but the child it starts to map the ids is left behind,
+# blocked, holding unshare's output open. So the try runs in a session of
+# its own, whose leftovers are then killed, and writes to a file, not
+# through a pipe that would wait for that child.
+erabiltzaile_izen_eremua() {
+  local saioa egoera=0
+  setsid unshare --user --map-auto --map-root-user true >"$1" 2>&1 &
+  saioa=$!
+  wait "$saioa" || egoera=$?
+  kill -KILL -- "-$saioa" 2>/dev/null || true
+  return "$egoera"
+}
+
+# debian_ispilua: the Debian archive this machine's apt uses, which is
+# known to be reachable; ZERRENDA_DEBIAN_ISPILUA names another.
+debian_ispilua() {
+  local ispilua=${ZERRENDA_DEBIAN_ISPILUA:-}
+  [ -n "$ispilua" ] ||
+    ispilua=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
+  [ -n "$ispilua" ] || ispilua=$(awk '/^deb / {print $2; exit}' /etc/apt/sources.list 2>/dev/null || true)
+  echo "${ispilua:-http://deb.debian.org/debian}"
 }

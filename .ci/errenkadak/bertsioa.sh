@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# bertsioa.sh CODENAME [BUILD_DIR]: the row of another supported Debian
+# release. Makes a fresh root of that release with mmdebstrap, copies the
+# sources into it, and there installs what every row needs and runs every
+# row of the matrix but this kind (.ci/instalatu all, .ci/matrizea), as a
+# newcomer on that release would. The inner matrix's logs and table are
+# copied out to BUILD_DIR (build/CODENAME under the sources by default)
+# and the table is shown; the line "SUMMARY: ..." tells the outer table how
+# many inner rows passed.
+#
+# As root the root is a plain chroot; as a user, a user namespace
+# (mmdebstrap --mode=unshare) where this machine allows one, and otherwise
+# the row is skipped, saying why. Either way every process of the run lives
+# in a PID namespace and every mount in a mount namespace of the run's own,
+# so that none outlives it, even when it fails or is interrupted; the root
+# itself is made under BUILD_DIR and removed by mmdebstrap at the end.
+# Nothing is written outside BUILD_DIR.
+#
+# Exit status: 0 when every inner row passed; 77 after "SKIP: ..." when the
+# root cannot be made here or an inner row was skipped (outside CI); 1
+# otherwise.
+set -euo pipefail
+hemen=$(dirname "$(realpath "$0")")
+iturburua=$(realpath "$hemen/../..")
+bertsioa=${1:?usage: bertsioa.sh CODENAME [BUILD_DIR]}
+eraikuntza=${2:-$iturburua/build/$bertsioa}
+# shellcheck source=deb/lagungarriak.sh
+. "$hemen/deb/lagungarriak.sh"
+
+"$iturburua/test/egiaztapenak/behar_du.sh" mmdebstrap unshare setsid -- true
+
+rm -rf "$eraikuntza"
+mkdir -p "$eraikuntza"
+eraikuntza=$(realpath "$eraikuntza")
+etxea=$eraikuntza/etxea
+export HOME=$etxea TMPDIR=$eraikuntza/tmp
+export XDG_CONFIG_HOME=$etxea/.config XDG_CACHE_HOME=$etxea/.cache XDG_DATA_HOME=$etxea/.local/share
+mkdir -p "$etxea" "$TMPDIR"
+
+if [ "$(id -u)" -eq 0 ]; then
+  modua=root
+  # The run's own PID and mount namespaces: when its first process ends,
+  # the kernel kills the rest, and the mounts go with the namespace.
+  inguratzailea=(unshare --pid --fork --kill-child --mount --propagation private)
+elif erabiltzaile_izen_eremua "$eraikuntza/unshare.log"; then
+  # mmdebstrap makes the user, PID and mount namespaces itself.
+  modua=unshare
+  inguratzailea=()
+else
+  echo "SKIP: this user may not make a user namespace with subordinate ids" \
+    "(unshare --user --map-auto: $(head -n 1 "$eraikuntza/unshare.log")), and is not root"
+  exit 77
+fi
+
+# The archive this machine's apt uses, which is known to be reachable.
+ispilua=$(debian_ispilua)
+
+"$iturburua/.ci/iturburu_kopia.sh" "$iturburua" "$eraikuntza/iturburua" "$eraikuntza"
+barrua=/srv/proiektua
+# Inside, as a newcomer's shell: a bare environment, root's HOME; CI is
+# handed on, so that under CI a skipped inner row fails there too.
+barruko_agindua="cd $barrua && bash .ci/instalatu all && bash .ci/matrizea"
+barruko_ingurunea=(HOME=/root TERM=dumb LANG=C.UTF-8 PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+  ZERRENDA_BARNEKO_MATRIZEA=1 "CI=${CI:-}")
+egoera=0
+"${inguratzailea[@]}" mmdebstrap --mode="$modua" --variant=apt --format=null --quiet \
+  --customize-hook="sync-in '$eraikuntza/iturburua' $barrua" \
+  --customize-hook="chroot \"\$1\" /usr/bin/env -i ${barruko_ingurunea[*]} /bin/bash -c '$barruko_agindua' \
+    </dev/null; echo \$? >\"\$1/srv/egoera\"" \
+  --customize-hook="mkdir -p \"\$1$barrua/build/matrizea\"" \
+  --customize-hook="sync-out $barrua/build/matrizea '$eraikuntza/matrizea'" \
+  --customize-hook="download /srv/egoera '$eraikuntza/egoera'" \
+  "$bertsioa" /dev/null "$ispilua" || egoera=$?
+[ "$egoera" -eq 0 ] || { echo "FAIL: mmdebstrap ended with status $egoera"; exit 1; }
+
+taula=$eraikuntza/matrizea/taula.txt
+[ -f "$taula" ] || { echo "FAIL: the matrix in the $bertsioa root left no table"; exit 1; }
+barruko_egoera=$(cat "$eraikuntza/egoera")
+# The table's lines between its heading and the line of all rows.
+errenkadak=$(sed '1d;$d' "$taula")
+guztiak=$(grep -c . <<<"$errenkadak")
+gaindituak=$(grep -Ec '^[^ ]+ +passed' <<<"$errenkadak" || true)
+saltatuak=$(grep -E '^[^ ]+ +skipped' <<<"$errenkadak" | awk '{print $1}' | paste -sd' ' || true)
+echo "== the matrix in a fresh Debian $bertsioa root ($modua mode):"
+sed 's/^/  /' "$taula"
+laburpena="$gaindituak of $guztiak rows passed in Debian $bertsioa"
+[ -z "$saltatuak" ] || laburpena+="; skipped: $saltatuak"
+echo "SUMMARY: $laburpena"
+if [ "$barruko_egoera" -ne 0 ]; then
+  echo "FAIL: the matrix in the $bertsioa root ended with status $barruko_egoera"
+  exit 1
+fi
+if [ -n "$saltatuak" ]; then
+  echo "SKIP: $laburpena"
+  exit 77
+fi
+[ "$gaindituak" -eq "$guztiak" ] || { echo "FAIL: not every row passed"; exit 1; }
