@@ -14,8 +14,16 @@
 set -euo pipefail
 hemen=$(cd "$(dirname "$0")" && pwd)
 # 7,500 for the writes and everything before them, and 310 for the close
-# of stdout at the end (fclose), measured by removing that one call.
+# of stdout at the end (fclose), measured by removing that one call. A
+# static PIE (a static executable of type DYN) also relocates itself before
+# main, and the program has more to relocate than the floor: the vtables
+# and type information of the C++ runtime that it links. That takes 4,100
+# more, measured as the difference of the two in _dl_relocate_static_pie
+# under callgrind.
 muga=${BUDGET:-7810}
+if [ -z "${BUDGET:-}" ] && readelf -h "$1" | grep -q 'Type: *DYN'; then
+  muga=$((muga + 4100))
+fi
 karpeta=$(mktemp -d)
 trap 'rm -rf "$karpeta"' EXIT
 cp "$1" "$karpeta/erakutsi_zerrenda"

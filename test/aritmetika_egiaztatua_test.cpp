@@ -77,9 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
         eragiketa_kasua{"biderkadura_min_2", biderkadura, min32, 2, std::nullopt},
         // Half of each bound, doubled: the bound itself, or just past it.
         eragiketa_kasua{"biderkadura_maxerdia_2", biderkadura, max32 / 2, 2, max32 - 1},
-        eragiketa_kasua{"biderkadura_maxerdiaplus1_2", biderkadura, max32 / 2 + 1, 2, std::nullopt},
+        eragiketa_kasua{"biderkadura_maxerdiaplus1_2", biderkadura, (max32 / 2) + 1, 2, std::nullopt},
         eragiketa_kasua{"biderkadura_minerdia_2", biderkadura, min32 / 2, 2, min32},
-        eragiketa_kasua{"biderkadura_minerdiaminus1_2", biderkadura, min32 / 2 - 1, 2, std::nullopt},
+        eragiketa_kasua{"biderkadura_minerdiaminus1_2", biderkadura, (min32 / 2) - 1, 2, std::nullopt},
         // The largest square that fits, and the first that does not.
         eragiketa_kasua{"karratua_46340", biderkadura, 46340, 46340, 2147395600},
         eragiketa_kasua{"karratua_46341", biderkadura, 46341, 46341, std::nullopt},

@@ -132,6 +132,8 @@ std::vector<char*> c_zerrenda(std::vector<std::string>& katak) {
   std::vector<char*> zerrenda;
   zerrenda.reserve(katak.size() + 1);
   std::transform(katak.begin(), katak.end(), std::back_inserter(zerrenda),
+                 // Not const: execve takes char*, which only a mutable string's data() gives.
+                 // cppcheck-suppress constParameterReference
                  [](std::string& kata) { return kata.data(); });
   zerrenda.push_back(nullptr);
   return zerrenda;
@@ -198,7 +200,7 @@ std::string fitxategia_irakurri(const std::string& bidea) {
 }
 
 std::string korrontea_irakurri(std::FILE* korrontea) {
-  std::rewind(korrontea);
+  if (std::fseek(korrontea, 0, SEEK_SET) != 0) huts_egin("fseek");
   std::string edukia;
   char zatia[4096];
   std::size_t n;

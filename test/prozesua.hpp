@@ -4,6 +4,7 @@
 // files, pipes and devices, and collects what it wrote and how it ended.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -14,7 +15,7 @@
 namespace zerrenda::proba {
 
 // Where one of the child's output streams goes.
-enum class hartzailea {
+enum class hartzailea : std::uint8_t {
   fitxategia,        // a temporary file, read back afterwards
   hodia,             // a pipe, read to its end
   hodi_itxia,        // a pipe whose read end is closed before the child starts

@@ -64,6 +64,7 @@ barruko_ingurunea=(HOME=/root TERM=dumb LANG=C.UTF-8 PATH=/usr/local/sbin:/usr/l
   ZERRENDA_BARNEKO_MATRIZEA=1 "CI=${CI:-}")
 egoera=0
 "${inguratzailea[@]}" mmdebstrap --mode="$modua" --variant=apt --format=null --quiet \
+  --customize-hook="mkdir -p \"\$1$barrua\"" \
   --customize-hook="sync-in '$eraikuntza/iturburua' $barrua" \
   --customize-hook="chroot \"\$1\" /usr/bin/env -i ${barruko_ingurunea[*]} /bin/bash -c '$barruko_agindua' \
     </dev/null; echo \$? >\"\$1/srv/egoera\"" \
