@@ -10,6 +10,7 @@
 #   bertsio_errenkadak the rows that run the matrix on another release;
 #   bertsio_hau        this machine's Debian release (its codename).
 
+# shellcheck disable=SC2034 # the tables are for the scripts that source this
 taula_irakurri() {
   local fitxategia taula_karpeta lerroa mota izena zatiak
   local bertsioa bertsio_agindua="" bertsio_paketeak="" arku_agindua="" arku_paketeak=""
@@ -24,12 +25,13 @@ taula_irakurri() {
 
   # Whitespace around '|' and at either end of a field is not part of it.
   zatitu() {
-    local zatia
+    local i zatia
     zatiak=()
     IFS='|' read -r -a zatiak <<<"$1"
-    for zatia in "${!zatiak[@]}"; do
-      read -r -d '' zatiak[zatia] <<<"${zatiak[zatia]}" || true
-      zatiak[zatia]=${zatiak[zatia]%$'\n'}
+    for i in "${!zatiak[@]}"; do
+      zatia=${zatiak[i]}
+      zatia=${zatia#"${zatia%%[![:space:]]*}"}
+      zatiak[i]=${zatia%"${zatia##*[![:space:]]}"}
     done
   }
   gehitu() {  # gehitu NAME COMMAND PACKAGES [NOTE]
@@ -65,10 +67,16 @@ taula_irakurri() {
         tripleta=${zatiak[1]} qemu=${zatiak[2]} ematen_dute=${zatiak[3]}
         agindu=${arku_agindua//@NAME@/$izena}
         paketeen=${arku_paketeak//@TRIPLET@/$tripleta}
-        local oharra_hau=""
+        local oharra_hau="" bertsioa_izenaz
         case " $ematen_dute " in
           *" $bertsio_hau "*) ;;
-          *) oharra_hau="$izena is a release architecture of ${ematen_dute// /, } only" ;;
+          *)
+            oharra_hau="Debian releases $izena in"
+            for bertsioa_izenaz in $ematen_dute; do
+              oharra_hau+=" ${bertsio_zenbakia[$bertsioa_izenaz]:-?} ($bertsioa_izenaz)"
+            done
+            oharra_hau+=" only"
+            ;;
         esac
         gehitu "$izena" "${agindu//@TRIPLET@/$tripleta}" "${paketeen//@QEMU@/$qemu}" "$oharra_hau"
         ;;

@@ -70,12 +70,14 @@ class Itxiera : public ::testing::Test {
 
 // The calls the program makes itself. Under an emulator, strace also sees
 // the emulator's own memory management (qemu's allocator may call brk or
-// mmap between two of the program's calls), which the program never makes
-// at its end: those are left out. A native run's trace is taken whole.
+// mmap between two of the program's calls) and the wake-ups of its own
+// threads (qemu 10 wakes one with futex after the guest's last call),
+// which the program, one thread, never makes at its end: those are left
+// out. A native run's trace is taken whole.
 std::vector<std::string> programaren_deiak(const std::string& aztarna) {
   std::vector<std::string> d = deiak(aztarna);
   if (emulatzailea.empty()) return d;
-  const std::regex emulatzailearena{R"(^(brk|mmap|munmap|mprotect|madvise|mremap)\(.*)"};
+  const std::regex emulatzailearena{R"(^(brk|mmap|munmap|mprotect|madvise|mremap|futex)\(.*)"};
   std::erase_if(d, [&](const std::string& deia) { return std::regex_match(deia, emulatzailearena); });
   return d;
 }
