@@ -12,6 +12,8 @@ lizentzia=$3
 lagina=$4
 lana=$(mktemp -d)
 trap 'rm -rf "$lana"' EXIT
+# shellcheck source=wine_deia.sh
+. "$(dirname "$0")/wine_deia.sh"
 
 edukia=$(unzip -Z1 "$zipa")
 espero=$(printf '%s\n' "$izena/erakutsi_zerrenda.exe" "$izena/LICENSE" "$izena/README.txt")
@@ -38,7 +40,7 @@ fi
 
 exekutatu() {  # exekutatu ARG...: runs the unzipped program from its folder
   local egoera=0
-  (cd "$karpeta" && wine ./erakutsi_zerrenda.exe "$@") >"$lana/irteera" 2>"$lana/errorea" || egoera=$?
+  (cd "$karpeta" && wine_deia wine ./erakutsi_zerrenda.exe "$@") >"$lana/irteera" 2>"$lana/errorea" || egoera=$?
   if ! cmp "$lana/irteera" "$lagina"; then
     echo "FAIL: with arguments '$*', $(wc -c <"$lana/irteera") bytes out, unlike $lagina"
     exit 1
