@@ -18,22 +18,24 @@ hodi_itxia=$5
 # shellcheck source=exekutagarria_atera.sh
 . "$(dirname "$0")/exekutagarria_atera.sh"
 exekutagarria_atera "$zipa" "$izena"
+# shellcheck source=wine_deia.sh
+. "$(dirname "$0")/wine_deia.sh"
 
 egoera=0
 case $irteera in
   betea)
-    wine "$programa" >/dev/full 2>"$lana/errorea" || egoera=$?
+    wine_deia wine "$programa" >/dev/full 2>"$lana/errorea" || egoera=$?
     ;;
   ostalaria)
     # The reader, a subshell that exits at once, is waited for: when the
     # run starts, the pipe has no reader left.
     exec {hodia}> >(exit 0)
     wait $!
-    wine "$programa" 1>&"$hodia" 2>"$lana/errorea" || egoera=$?
+    wine_deia wine "$programa" 1>&"$hodia" 2>"$lana/errorea" || egoera=$?
     exec {hodia}>&-
     ;;
   windows)
-    (cd "$lana/$izena" && wine "$hodi_itxia" erakutsi_zerrenda.exe) \
+    (cd "$lana/$izena" && wine_deia wine "$hodi_itxia" erakutsi_zerrenda.exe) \
       >"$lana/errorea" 2>"$lana/hodi_itxia" || egoera=$?
     if [ -s "$lana/hodi_itxia" ]; then
       echo "FAIL: $(basename "$hodi_itxia") could not run the program (status $egoera):"

@@ -3,10 +3,14 @@
 # other tests' fixture. HOME, WINEPREFIX and the XDG folders point into
 # WINE_DIR (the test's environment sets them). wineboot's chatter goes to
 # WINE_DIR/wineboot.log, shown only when it fails. A prefix that a broken
-# run left half made, without its registry, is made anew.
+# run left half made, without its registry, is made anew. wineboot and
+# wineserver run without TMPDIR, as every wine command of the tests does
+# (wine_deia.sh).
 set -euo pipefail
 wine_karpeta=$1
 mkdir -p "$TMPDIR"
+# shellcheck source=wine_deia.sh
+. "$(dirname "$0")/wine_deia.sh"
 if [ -f "$WINEPREFIX/system.reg" ]; then
   echo "wine's prefix is ready: $WINEPREFIX"
   exit 0
@@ -19,7 +23,7 @@ case $wine_etxea in
 esac
 rm -rf "$wine_karpeta"
 mkdir -p "$wine_etxea"
-if ! wineboot --init >"$wine_karpeta/wineboot.log" 2>&1 || ! wineserver --wait; then
+if ! wine_deia wineboot --init >"$wine_karpeta/wineboot.log" 2>&1 || ! wine_deia wineserver --wait; then
   echo "FAIL: wineboot could not make the prefix:"
   cat "$wine_karpeta/wineboot.log"
   exit 1

@@ -1,8 +1,9 @@
 # cmake -D exekutagarria=EXE -D lizentzia=LICENSE -D irakurri=README.txt
 #       -D karpeta=NAME -D lana=DIR -D zipa=ZIP -D data=EPOCH -P zipa_egin.cmake
-# Makes ZIP, holding NAME/erakutsi_zerrenda.exe, NAME/LICENSE and
+# Makes ZIP, holding NAME/erakutsi_zerrenda.exe, NAME/LICENSE.txt and
 # NAME/README.txt, from copies of EXE, LICENSE and README.txt in DIR (made
-# anew).
+# anew). LICENSE.txt is LICENSE with CR LF line ends, as Windows's own
+# editors and `type` show text; README.txt comes with them already.
 #
 # Its bytes depend on the three files and EPOCH alone. A zip stores, for
 # each entry, its mode and its times (the DOS time and the modification,
@@ -27,9 +28,12 @@ set(irakurgarria OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 set(programa "${lana}/${karpeta}/erakutsi_zerrenda.exe")
 file(COPY_FILE "${exekutagarria}" "${programa}")
 file(CHMOD "${programa}" PERMISSIONS ${irakurgarria} OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
-file(COPY_FILE "${lizentzia}" "${lana}/${karpeta}/LICENSE")
+file(READ "${lizentzia}" lizentzia_testua)
+string(REPLACE "\r\n" "\n" lizentzia_testua "${lizentzia_testua}")
+string(REPLACE "\n" "\r\n" lizentzia_testua "${lizentzia_testua}")
+file(WRITE "${lana}/${karpeta}/LICENSE.txt" "${lizentzia_testua}")
 file(COPY_FILE "${irakurri}" "${lana}/${karpeta}/README.txt")
-file(CHMOD "${lana}/${karpeta}/LICENSE" "${lana}/${karpeta}/README.txt" PERMISSIONS ${irakurgarria})
+file(CHMOD "${lana}/${karpeta}/LICENSE.txt" "${lana}/${karpeta}/README.txt" PERMISSIONS ${irakurgarria})
 
 # A DOS time is local time: in UTC it is the same on every machine.
 set(ENV{SOURCE_DATE_EPOCH} "${data}")
@@ -37,6 +41,6 @@ set(ENV{TZ} UTC)
 file(REMOVE "${zipa}")
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -E tar cf "${zipa}" --format=zip
-    "${karpeta}/erakutsi_zerrenda.exe" "${karpeta}/LICENSE" "${karpeta}/README.txt"
+    "${karpeta}/erakutsi_zerrenda.exe" "${karpeta}/LICENSE.txt" "${karpeta}/README.txt"
   WORKING_DIRECTORY "${lana}"
   COMMAND_ERROR_IS_FATAL ANY)
