@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# zip_birsorgarria.sh SOURCE_DIR BUILD_DIR ZIP NAME OBJDUMP: builds the zip
+# zip_birsorgarria.sh SOURCE_DIR BUILD_DIR ZIP NAME OBJDUMP TIME: builds the zip
 # a second time, with the windows preset, from a copy of the sources in a
 # folder of another name and depth, later, in another time zone and with
 # another umask, and checks that
 #  - the two zips are the same, bit for bit (diffoscope shows why when they
 #    are not, where it is installed);
-#  - every time the zip stores is the release date: SOURCE_DATE_EPOCH when
-#    set, otherwise the newest debian/changelog entry's date;
+#  - every time the zip stores is TIME, the release's, as the build
+#    configured it;
 #  - the executable's PE header holds no link time (TimeDateStamp 0), and
 #    neither build's source or build folder is named in it.
 set -euo pipefail
@@ -45,11 +45,7 @@ fi
 sha256sum "$zipa" "$zipa2"
 
 # The stored times: zipinfo shows each entry's, from its extended field.
-if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
-  data=$SOURCE_DATE_EPOCH
-else
-  data=$(date -d "$(sed -n 's/^ -- .*>  //p' "$iturburua/debian/changelog" | head -n 1)" +%s)
-fi
+data=$6
 espero=$(TZ=UTC date -d "@$data" +%Y%m%d.%H%M%S)
 orduak=$(TZ=UTC unzip -Z -T "$zipa" | awk '/^-/ {print $(NF-1)}' | sort -u)
 if [ "$orduak" != "$espero" ]; then
