@@ -4,7 +4,8 @@
 # of the sources, as an upload carries it) and the first build's .changes
 # (from eraikuntza.sh). No error or warning may be left; every tag shown is
 # printed. An override that no longer matches a tag fails, and so does one
-# without a comment line above it giving its reason.
+# without a comment line above it giving its reason, and so does a
+# Standards-Version older than the latest Policy lintian knows.
 # A lintian older than the package's fields and Standards-Version warns of
 # them: each such warning is taken, by its exact text, only when lintian's
 # own data shows that it does not know the field or the Policy release, and
@@ -106,6 +107,11 @@ if [ "${#aurkikuntzak[@]}" -gt 0 ]; then
 fi
 if [ "$egoera" -ne 0 ] && [ "${#espero[@]}" -eq 0 ]; then
   huts_egin "lintian ended with status $egoera and no error or warning shown" "$egunkaria"
+fi
+# The package follows the latest Policy that this lintian knows, which
+# lintian itself only notes.
+if grep -q '^I: [^ ]* source: out-of-date-standards-version ' "$egunkaria"; then
+  huts_egin "Standards-Version $arauak is older than the Policy this lintian knows" "$egunkaria"
 fi
 if grep -q 'unused-override\|mismatched-override' "$egunkaria"; then
   huts_egin "an override no longer matches what lintian finds" "$egunkaria"
