@@ -6,7 +6,8 @@
 #     hardening-check and Static-Built-Using;
 #  2. kostua.sh: the packaged program's instructions against the floor;
 #  3. stdbuf.sh: one write per piece under every stdbuf mode;
-#  4. lintian.sh: lintian --pedantic, no error or warning;
+#  4. lintian.sh: lintian --pedantic over the source and binary packages,
+#     no error or warning but those of a lintian older than the package;
 #  5. autopkgtest.sh: debian/tests on the installed package in a throwaway
 #     Debian root made by erroa.sh while the package builds.
 # Nothing is written outside BUILD_DIR: HOME, TMPDIR and the XDG folders of

@@ -168,7 +168,7 @@ case ", $(dpkg-deb -f "$irteera/a/$deb_fitxategia" Depends)," in
   *", libc6 "*) ;;
   *) echo "FAIL: $deb_fitxategia does not depend on libc6"; exit 1 ;;
 esac
-for eremua in Package:"$paketea" Section:utils Version:"$bertsioa"; do
+for eremua in Package:"$paketea" Section:utils Version:"$bertsioa" Multi-Arch:foreign; do
   [ "$(dpkg-deb -f "$irteera/a/$deb_fitxategia" "${eremua%%:*}")" = "${eremua#*:}" ] ||
     { echo "FAIL: ${eremua%%:*} is not ${eremua#*:}"; exit 1; }
 done
