@@ -30,6 +30,24 @@ elif [ -d "$erroa" ]; then
   # so the same path is made there.
   mkdir -p "$erroa$TMPDIR"
   exekutatzailea=(chroot "$erroa")
+  # Where root is root only in a user namespace (this row run inside
+  # another root made by mmdebstrap's unshare mode), no device node can be
+  # made, and the root's /dev is left without them. The devices the tests
+  # use are then bound in from this machine for the run, and unbound after.
+  lotuak=()
+  askatu() {
+    local lotua
+    for lotua in "${lotuak[@]}"; do umount "$lotua" || true; done
+  }
+  trap askatu EXIT
+  for gailua in null zero full random urandom tty; do
+    if [ ! -c "$erroa/dev/$gailua" ]; then
+      rm -f "$erroa/dev/$gailua"
+      : >"$erroa/dev/$gailua"
+      mount --bind "/dev/$gailua" "$erroa/dev/$gailua"
+      lotuak+=("$erroa/dev/$gailua")
+    fi
+  done
 else
   echo "FAIL: no root at $erroa(.tar): erroa.sh did not make it"
   exit 1
