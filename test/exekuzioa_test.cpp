@@ -3,11 +3,14 @@
 
 #include "exekuzioa.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -116,6 +119,12 @@ void katea_eta_salbuespena() {
   irteera_proba().jarri_katea("abc");
   throw std::runtime_error("stop");
 }
+// A failure that is no std::exception: the run keeps it as it was thrown.
+constexpr int ezezaguna = 42;
+void katea_eta_ezezaguna() {
+  irteera_proba().jarri_katea("abc");
+  throw int{ezezaguna};
+}
 
 struct exekuzio_kasua {
   const char* izena;
@@ -160,6 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
         exekuzio_kasua{"lerro_itxia_ez", lerro_osoa, dena_onartu, "abc\n", "", 2},
         exekuzio_kasua{"salbuespenaren_ondoren_osatzen_da", katea_eta_salbuespena, dena_onartu, "abc\n",
                        espero_txostena("salbuespena", "stop"), 2},
+        exekuzio_kasua{"salbuespen_ezezagunaren_ondoren_osatzen_da", katea_eta_ezezaguna, dena_onartu,
+                       "abc\n", espero_txostena("salbuespen_ezezaguna", ""), 2},
         // A short write: the bytes that went through leave the line open,
         // and the end of the run completes it once the device takes it.
         exekuzio_kasua{"idazketa_laburra_osatzen_da", katea,
@@ -212,6 +223,28 @@ TEST(ExekuzioaAmaiera, LerroAmaieraUkatuaKokapenarekin) {
   salatu(emaitza, errorea.korrontea());
   EXPECT_EQ(errorea.jasoa(), irteera_txostena(proba::lerro_amaieraren_kokapena()));
   EXPECT_EQ(errorea.deiak().size(), 1U);
+}
+
+// A failure that is no std::exception, run in a child of its own: were it
+// let out of the run, which is noexcept, the process would end there. The
+// run completes the line and closes the stream all the same, keeps the
+// thrown value itself, and reports it on stderr. The child exits 0 only when
+// it kept that value.
+TEST(ExekuzioaAmaiera, SalbuespenEzezagunaBereBalioarekin) {
+  EXPECT_EXIT(
+      {
+        gailu_gidatua gailua{gidoia{}};
+        testu_irteera& irteera = irteera_proba();
+        irteera = testu_irteera{gailua.korrontea()};
+        const std::exception_ptr emaitza = exekutatu(katea_eta_ezezaguna, irteera);
+        const bool amaiera_osoa = gailua.jasoa() == "abc\n" && gailua.itxita();
+        const bool balioa_gordea =
+            emaitza && ::testing::Value([&emaitza] { std::rethrow_exception(emaitza); },
+                                        ::testing::Throws<int>(ezezaguna));
+        salatu(emaitza, stderr);
+        std::_Exit(amaiera_osoa && balioa_gordea ? EXIT_SUCCESS : EXIT_FAILURE);
+      },
+      ::testing::ExitedWithCode(EXIT_SUCCESS), "^\nraised salbuespen_ezezaguna\n$");
 }
 
 // Every errno value the C library has a text for: a write refused with it
