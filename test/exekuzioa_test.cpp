@@ -24,6 +24,7 @@
 #include "aritmetika_egiaztatua.hpp"
 #include "espero.hpp"
 #include "gailu_gidatua.hpp"
+#include "idatzi_osoa.hpp"
 #include "kasu_izenak.hpp"
 #include "testu_irteera.hpp"
 
@@ -94,9 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
     izenaz);
 
 TEST(TxostenaMozten, BufferraBeteaLerroAmaierarekin) {
-  const txostena txosten{hutsegitea(std::runtime_error(luzeegia()))};
-  EXPECT_EQ(txosten.edukia().size(), txostena::edukiera);
-  EXPECT_EQ(txosten.edukia().back(), '\n');
+  const txostena moztua{hutsegitea(std::runtime_error(luzeegia()))};
+  EXPECT_EQ(moztua.edukia().size(), txostena::edukiera);
+  EXPECT_EQ(moztua.edukia().back(), '\n');
 }
 
 // The run: a procedure over a layer bound to a scripted device, then the
@@ -114,7 +115,7 @@ void lerro_osoa() {
   irteera_proba().jarri_katea("abc");
   irteera_proba().lerro_berria();
 }
-void eremua() { irteera_proba().jarri_eremua<eremu_formatua{11, 10}>(7); }
+void eremua() { irteera_proba().jarri_eremua<hamartarra_11_zutabetan>(7); }
 void katea_eta_salbuespena() {
   irteera_proba().jarri_katea("abc");
   throw std::runtime_error("stop");

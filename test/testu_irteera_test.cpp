@@ -16,6 +16,7 @@
 #include "akatsak.hpp"
 #include "espero.hpp"
 #include "gailu_gidatua.hpp"
+#include "idatzi_osoa.hpp"
 #include "kasu_izenak.hpp"
 #include "prozesua.hpp"
 
@@ -49,8 +50,6 @@ class TestuIrteera : public ::testing::Test {
   testu_irteera irteera_{nullptr};
 };
 
-constexpr eremu_formatua hamartarra_11{11, 10};
-
 struct eremu_kasua {
   std::int32_t balioa;
   const char* espero;
@@ -62,7 +61,7 @@ void PrintTo(const eremu_kasua& kasua, std::ostream* os) { *os << kasua.balioa; 
 class EremuHamartarra : public TestuIrteera, public ::testing::WithParamInterface<eremu_kasua> {};
 
 TEST_P(EremuHamartarra, BalioaEskuinera11Zutabetan) {
-  irteera_.jarri_eremua<hamartarra_11>(GetParam().balioa);
+  irteera_.jarri_eremua<hamartarra_11_zutabetan>(GetParam().balioa);
   EXPECT_EQ(idatzitakoa(), GetParam().espero);
   EXPECT_EQ(irteera_.kokapena().zutabea, 12);
 }
@@ -101,7 +100,7 @@ TEST_F(TestuIrteera, IrudiLuzeagoaEzDaMozten) {
 }
 
 TEST_F(TestuIrteera, HogeiEremuLerroBakarrean) {
-  for (std::int32_t n = 1; n <= 20; ++n) irteera_.jarri_eremua<hamartarra_11>(n * n);
+  for (std::int32_t n = 1; n <= 20; ++n) irteera_.jarri_eremua<hamartarra_11_zutabetan>(n * n);
   // The fixture's second line, without its line end.
   const std::string osoa = proba::espero_irteera();
   const std::size_t hasiera = osoa.find('\n') + 1;
@@ -114,7 +113,7 @@ TEST_F(TestuIrteera, KokapenaEragiketaBakoitzarenOndoren) {
   EXPECT_EQ(irteera_.kokapena(), (irteera_kokapena{4, 1, 1}));
   irteera_.lerro_berria();
   EXPECT_EQ(irteera_.kokapena(), (irteera_kokapena{1, 2, 1}));
-  irteera_.jarri_eremua<hamartarra_11>(7);
+  irteera_.jarri_eremua<hamartarra_11_zutabetan>(7);
   EXPECT_EQ(irteera_.kokapena(), (irteera_kokapena{12, 2, 1}));
   irteera_.osatu_lerro_irekia();
   EXPECT_EQ(irteera_.kokapena(), (irteera_kokapena{1, 3, 1}));
@@ -169,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A string and a field: the two writes whose failure carries errno.
 constexpr eragiketa_kasua katea_eta_eremua[] = {
     {"katea", [](testu_irteera& i) { i.jarri_katea("abc"); }},
-    {"eremua", [](testu_irteera& i) { i.jarri_eremua<hamartarra_11>(1); }},
+    {"eremua", [](testu_irteera& i) { i.jarri_eremua<hamartarra_11_zutabetan>(1); }},
 };
 
 class IdazketaUkatua : public GailuBetea, public ::testing::WithParamInterface<eragiketa_kasua> {};
@@ -242,24 +241,24 @@ TEST_P(IdazketaLaburra, KokapenakPasatakoBytakZenbatzen) {
 
 INSTANTIATE_TEST_SUITE_P(
     IdazketaLaburra, IdazketaLaburra,
-    ::testing::Values(labur_kasua{"katea", [](testu_irteera& i) { i.jarri_katea("abcdefgh"); }, "abc"},
-                      labur_kasua{"eremua", [](testu_irteera& i) { i.jarri_eremua<hamartarra_11>(400); },
-                                  "   "}),
+    ::testing::Values(
+        labur_kasua{"katea", [](testu_irteera& i) { i.jarri_katea("abcdefgh"); }, "abc"},
+        labur_kasua{"eremua", [](testu_irteera& i) { i.jarri_eremua<hamartarra_11_zutabetan>(400); }, "   "}),
     izenaz);
 
 // A stream's close: the layer takes no write after it, and a close that
 // fails raises the failure with the system's text.
-struct itxiera_kasua {
+struct korronte_itxiera_kasua {
   const char* izena;
   std::optional<int> errno_balioa;  // the device's close fails with it; succeeds if empty
   const char* espero;               // the failure's text; null when the close succeeds
 };
 
-void PrintTo(const itxiera_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
+void PrintTo(const korronte_itxiera_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
 
-class Itxiera : public ::testing::TestWithParam<itxiera_kasua> {};
+class KorronteItxiera : public ::testing::TestWithParam<korronte_itxiera_kasua> {};
 
-TEST_P(Itxiera, ItxieraEtaBereAkatsa) {
+TEST_P(KorronteItxiera, ItxieraEtaBereAkatsa) {
   proba::gailu_gidatua gailua{proba::gidoia{.itxiera_errnoa = GetParam().errno_balioa}};
   testu_irteera irteera{gailua.korrontea()};
   irteera.jarri_katea("abc");
@@ -278,11 +277,11 @@ TEST_P(Itxiera, ItxieraEtaBereAkatsa) {
   EXPECT_EQ(gailua.jasoa(), "abc");
 }
 
-INSTANTIATE_TEST_SUITE_P(TestuIrteera, Itxiera,
-                         ::testing::Values(itxiera_kasua{"arrunta", std::nullopt, nullptr},
-                                           itxiera_kasua{"eio", EIO, "Input/output error"},
-                                           itxiera_kasua{"edquot", EDQUOT, "Disk quota exceeded"},
-                                           itxiera_kasua{"errnorik_gabe", 0, ""}),
+INSTANTIATE_TEST_SUITE_P(TestuIrteera, KorronteItxiera,
+                         ::testing::Values(korronte_itxiera_kasua{"arrunta", std::nullopt, nullptr},
+                                           korronte_itxiera_kasua{"eio", EIO, "Input/output error"},
+                                           korronte_itxiera_kasua{"edquot", EDQUOT, "Disk quota exceeded"},
+                                           korronte_itxiera_kasua{"errnorik_gabe", 0, ""}),
                          izenaz);
 
 TEST_F(TestuIrteera, ZutabeGainezkatzeakEzDuEzerIdazten) {
@@ -290,7 +289,7 @@ TEST_F(TestuIrteera, ZutabeGainezkatzeakEzDuEzerIdazten) {
   const irteera_kokapena muga{max32 - 2, 1, 1};
   irteera_ = testu_irteera{korrontea_.get(), muga};
   EXPECT_THROW(irteera_.jarri_katea("abc"), gainezkatzea);
-  EXPECT_THROW(irteera_.jarri_eremua<hamartarra_11>(0), gainezkatzea);
+  EXPECT_THROW(irteera_.jarri_eremua<hamartarra_11_zutabetan>(0), gainezkatzea);
   EXPECT_EQ(irteera_.kokapena(), muga);
   irteera_.jarri_katea("ab");  // still fits: the column becomes the largest value
   EXPECT_EQ(irteera_.kokapena().zutabea, max32);
