@@ -11,6 +11,7 @@
 #include <string>
 
 #include "aritmetika_egiaztatua.hpp"
+#include "exekuzioa.hpp"
 #include "kasu_izenak.hpp"
 
 namespace zerrenda {
@@ -64,15 +65,15 @@ INSTANTIATE_TEST_SUITE_P(
                                     "testu_irteera.cpp:31"}),
     izenaz);
 
-// A failure holds its text's literal itself, not a copy: however long, the
-// text is whole.
+// A failure's what() is the very literal it was given, the same pointer, not
+// a copy: so a text longer than the report's buffer is whole there too.
 constexpr const char* testu_luzea =
-    "a location, or an operation, long enough to have been cut when a failure copied its text into a "
-    "fixed array of its own: one hundred and twenty-seven bytes and a terminator, and this goes on past "
-    "that, and on past two hundred and fifty-six bytes too, the report's own buffer, to the end here";
+    "a location, or an operation, longer than the report's own buffer: the failure keeps no copy of it, "
+    "only where the literal is, so however long it is, what() gives it back whole, from its first word "
+    "to its last, and only the report, which has a fixed buffer of its own, cuts it, to the end here";
 
 TEST(Akatsak, TestuLuzeaOsorik) {
-  static_assert(std::char_traits<char>::length(testu_luzea) > 256);
+  static_assert(std::char_traits<char>::length(testu_luzea) > txostena::edukiera);
   EXPECT_EQ(gainezkatzea{testu_luzea}.what(), testu_luzea);
   EXPECT_EQ(irteera_akatsa::kokapenetik(testu_luzea).what(), testu_luzea);
 }
