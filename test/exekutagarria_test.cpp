@@ -197,9 +197,6 @@ TEST(Exekutagarria, IrakurlerikGabekoHodiaSigpipeEzikusita) {
 
 // The only location text the program carries is a base name and a line.
 TEST(Exekutagarria, EraikitzeKarpetarikEzBitarrean) {
-#ifdef ZERRENDA_SANITIZED
-  GTEST_SKIP() << "the sanitizers keep full source paths for their reports";
-#endif
   const std::string bitarra = fitxategia_irakurri(std::string{exekutagarria});
   for (const std::string karpeta : {ZERRENDA_ITURBURUAK, ZERRENDA_ERAIKUNTZA}) {
     EXPECT_EQ(bitarra.find(karpeta), std::string::npos) << karpeta;

@@ -137,12 +137,6 @@ INSTANTIATE_TEST_SUITE_P(HutsegiteMiaketa, KtikAurreraDena, ::testing::Range(1, 
 // run says so and ends with the status CTest counts as skipped.
 int main(int argc, char** argv) {
   using namespace zerrenda::proba;
-#ifdef ZERRENDA_SANITIZED
-  // The sanitizer runtimes make write calls of their own (to probe memory),
-  // so the k-th write of the process is no longer the program's k-th.
-  std::puts("SKIP: the sweep counts writes, and a sanitized build makes writes of its own");
-  return 77;
-#endif
   if (const std::string eragozpena = strace_eragozpena(); !eragozpena.empty()) {
     std::puts(("SKIP: " + eragozpena).c_str());
     return 77;

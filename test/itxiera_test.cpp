@@ -48,9 +48,6 @@ std::vector<std::string> deiak(const std::string& aztarna) {
 class Itxiera : public ::testing::Test {
  protected:
   void SetUp() override {
-#ifdef ZERRENDA_SANITIZED
-    GTEST_SKIP() << "LeakSanitizer cannot run under strace";
-#endif
     if (const std::string eragozpena = strace_eragozpena(); !eragozpena.empty()) GTEST_SKIP() << eragozpena;
   }
 

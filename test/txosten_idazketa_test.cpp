@@ -31,10 +31,6 @@ void PrintTo(const buffer_kasua& kasua, std::ostream* os) { *os << kasua.izena; 
 class ErroreBufferra : public ::testing::TestWithParam<buffer_kasua> {
  protected:
   void SetUp() override {
-#ifdef ZERRENDA_SANITIZED
-    GTEST_SKIP()
-        << "a sanitized program takes no preloaded library, and LeakSanitizer cannot run under strace";
-#endif
     if (dinamikoa == nullptr) GTEST_SKIP() << "this build has no dynamically linked copy of the program";
     if (!badago_bidean("stdbuf")) GTEST_SKIP() << "stdbuf is not installed";
     if (const std::string eragozpena = strace_eragozpena(); !eragozpena.empty()) GTEST_SKIP() << eragozpena;
