@@ -37,11 +37,9 @@ constexpr errno_kasua erroreak[] = {
 // Runs the program with the writes chosen by `noiz` (strace's when=...)
 // failing with `errorea`.
 emaitza ukatuta_abiarazi(const std::string& errorea, const std::string& noiz) {
-  agindua a{{"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=write", "-e",
-             "inject=write:error=" + errorea + ":when=" + noiz}};
-  const std::vector<std::string> p = programa();
-  a.argumentuak.insert(a.argumentuak.end(), p.begin(), p.end());
-  return abiarazi(a);
+  return abiarazi(straceren_bidez(
+      {"-f", "-o", "/dev/null", "-e", "trace=write", "-e", "inject=write:error=" + errorea + ":when=" + noiz},
+      programa()));
 }
 
 // The length of each write of a normal run.
