@@ -18,6 +18,7 @@ namespace zerrenda {
 namespace {
 
 using proba::izenaz;
+using proba::PrintTo;
 
 constexpr std::int32_t max32 = std::numeric_limits<std::int32_t>::max();
 
@@ -43,8 +44,6 @@ struct irteera_kasua {
   irteera_akatsa akatsa;
   const char* espero;
 };
-
-void PrintTo(const irteera_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
 
 class IrteeraAkatsa : public ::testing::TestWithParam<irteera_kasua> {};
 

@@ -19,6 +19,8 @@
 namespace zerrenda::proba {
 namespace {
 
+using proba::PrintTo;
+
 const char* izena(hartzailea nora) {
   switch (nora) {
     case hartzailea::fitxategia:
@@ -65,8 +67,6 @@ struct hitz_kasua {
   const char* izena;
   std::vector<std::string> hitzak;
 };
-
-void PrintTo(const hitz_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
 
 class Argumentuak : public ::testing::TestWithParam<hitz_kasua> {};
 
@@ -143,8 +143,6 @@ struct muga_kasua {
   std::size_t muga;
   const char* testua;  // the report's text; the location of a line end when null
 };
-
-void PrintTo(const muga_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
 
 class FitxategiMuga : public ::testing::TestWithParam<muga_kasua> {};
 

@@ -36,6 +36,7 @@ using proba::gailu_gidatua;
 using proba::gidoia;
 using proba::irteera_txostena;
 using proba::izenaz;
+using proba::PrintTo;
 
 template <typename Salbuespena>
 std::exception_ptr hutsegitea(Salbuespena salbuespena) {
@@ -47,8 +48,6 @@ struct txosten_kasua {
   std::exception_ptr hutsegitea;
   std::string espero;
 };
-
-void PrintTo(const txosten_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
 
 class Txostena : public ::testing::TestWithParam<txosten_kasua> {};
 
@@ -135,8 +134,6 @@ struct exekuzio_kasua {
   std::string espero_txostena;  // empty: the run ends well
   std::size_t espero_deiak;     // write calls the device received
 };
-
-void PrintTo(const exekuzio_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
 
 class Exekuzioa : public ::testing::TestWithParam<exekuzio_kasua> {};
 

@@ -15,10 +15,13 @@
 #include <vector>
 
 #include "espero.hpp"
+#include "kasu_izenak.hpp"
 #include "prozesua.hpp"
 
 namespace zerrenda::proba {
 namespace {
+
+using proba::PrintTo;
 
 constexpr int idazketa_kopurua = 23;
 
@@ -26,8 +29,6 @@ struct errno_kasua {
   const char* izena;   // as strace takes it
   const char* testua;  // what the system says of it
 };
-
-void PrintTo(const errno_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
 
 constexpr errno_kasua erroreak[] = {
     {"ENOSPC", "No space left on device"}, {"EIO", "Input/output error"},     {"EPIPE", "Broken pipe"},

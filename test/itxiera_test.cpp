@@ -20,6 +20,8 @@
 namespace zerrenda::proba {
 namespace {
 
+using proba::PrintTo;
+
 // The program under strace with `aukerak`; the trace goes to stderr, where
 // a normal run writes nothing of its own.
 emaitza straceren_bidez_abiarazi(const std::vector<std::string>& aukerak) {
@@ -79,8 +81,6 @@ struct itxiera_kasua {
   const char* izena;   // as strace takes it
   const char* testua;  // what the system says of it
 };
-
-void PrintTo(const itxiera_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
 
 class ItxieraUkatua : public Itxiera, public ::testing::WithParamInterface<itxiera_kasua> {};
 

@@ -25,6 +25,7 @@ namespace {
 
 using proba::izenaz;
 using proba::korronte_jabea;
+using proba::PrintTo;
 
 // A layer bound to a real, unbuffered stream, as stdout is in the program.
 class TestuIrteera : public ::testing::Test {
@@ -149,8 +150,6 @@ struct eragiketa_kasua {
   void (*eragiketa)(testu_irteera&);
 };
 
-void PrintTo(const eragiketa_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
-
 class EzerIdatziGabe : public GailuBetea, public ::testing::WithParamInterface<eragiketa_kasua> {};
 
 // An empty string, and completing a line that holds nothing.
@@ -222,8 +221,6 @@ struct labur_kasua {
   const char* espero;  // what the device took: its first 3 bytes
 };
 
-void PrintTo(const labur_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
-
 class IdazketaLaburra : public ::testing::TestWithParam<labur_kasua> {};
 
 TEST_P(IdazketaLaburra, KokapenakPasatakoBytakZenbatzen) {
@@ -253,8 +250,6 @@ struct korronte_itxiera_kasua {
   std::optional<int> errno_balioa;  // the device's close fails with it; succeeds if empty
   const char* espero;               // the failure's text; null when the close succeeds
 };
-
-void PrintTo(const korronte_itxiera_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
 
 class KorronteItxiera : public ::testing::TestWithParam<korronte_itxiera_kasua> {};
 

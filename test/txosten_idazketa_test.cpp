@@ -21,12 +21,12 @@
 namespace zerrenda::proba {
 namespace {
 
+using proba::PrintTo;
+
 struct buffer_kasua {
   const char* izena;
   const char* aukera;  // stdbuf's, for stderr
 };
-
-void PrintTo(const buffer_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
 
 class ErroreBufferra : public ::testing::TestWithParam<buffer_kasua> {
  protected:
