@@ -2,6 +2,7 @@
 
 #include "akatsak.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <ostream>
 #include <string>
 
+#include "akats_egiaztatzailea.hpp"
 #include "aritmetika_egiaztatua.hpp"
 #include "exekuzioa.hpp"
 #include "kasu_izenak.hpp"
@@ -18,25 +20,16 @@ namespace zerrenda {
 namespace {
 
 using proba::izenaz;
+using proba::jaurtitzen_du;
 using proba::PrintTo;
 
 constexpr std::int32_t max32 = std::numeric_limits<std::int32_t>::max();
 
-template <typename Eragiketa>
-std::string gainezkatzearen_testua(Eragiketa eragiketa) {
-  try {
-    eragiketa();
-  } catch (const gainezkatzea& akatsa) {
-    EXPECT_EQ(akatsa.izena(), "gainezkatzea");
-    return akatsa.what();
-  }
-  ADD_FAILURE() << "no overflow raised";
-  return {};
-}
-
 TEST(Akatsak, GainezkatzeBakoitzarenTestua) {
-  EXPECT_EQ(gainezkatzearen_testua([] { (void)gehitu(max32, 1); }), "32-bit addition overflowed");
-  EXPECT_EQ(gainezkatzearen_testua([] { (void)biderkatu(max32, 2); }), "32-bit multiplication overflowed");
+  EXPECT_THAT([] { (void)gehitu(max32, 1); },
+              jaurtitzen_du<gainezkatzea>("gainezkatzea", "32-bit addition overflowed"));
+  EXPECT_THAT([] { (void)biderkatu(max32, 2); },
+              jaurtitzen_du<gainezkatzea>("gainezkatzea", "32-bit multiplication overflowed"));
 }
 
 struct irteera_kasua {

@@ -1,5 +1,6 @@
 #include "aritmetika_egiaztatua.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <ostream>
 
+#include "akats_egiaztatzailea.hpp"
 #include "kasu_izenak.hpp"
 
 namespace zerrenda {
@@ -98,13 +100,8 @@ TEST(AritmetikaEgiaztatua, LuzeraZabalagoarekinBatura) {
 }
 
 TEST(AritmetikaEgiaztatua, GainezkatzearenTxostenekoIzenaEtaTestua) {
-  try {
-    (void)biderkatu(max32, max32);
-    FAIL() << "no overflow raised";
-  } catch (const gainezkatzea& akatsa) {
-    EXPECT_EQ(akatsa.izena(), "gainezkatzea");
-    EXPECT_STREQ(akatsa.what(), "32-bit multiplication overflowed");
-  }
+  EXPECT_THAT([] { (void)biderkatu(max32, max32); },
+              proba::jaurtitzen_du<gainezkatzea>("gainezkatzea", "32-bit multiplication overflowed"));
 }
 
 }  // namespace

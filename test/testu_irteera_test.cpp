@@ -13,6 +13,7 @@
 #include <ostream>
 #include <string>
 
+#include "akats_egiaztatzailea.hpp"
 #include "akatsak.hpp"
 #include "espero.hpp"
 #include "gailu_gidatua.hpp"
@@ -23,9 +24,15 @@
 namespace zerrenda {
 namespace {
 
+using proba::deitu_behin;
 using proba::izenaz;
 using proba::korronte_jabea;
 using proba::PrintTo;
+
+// Matches an operation the layer refuses: irteera_akatsa, with `testua`.
+auto ukatzen_da(const std::string& testua) {
+  return proba::jaurtitzen_du<irteera_akatsa>("irteera_akatsa", testua);
+}
 
 // A layer bound to a real, unbuffered stream, as stdout is in the program.
 class TestuIrteera : public ::testing::Test {
@@ -173,13 +180,7 @@ constexpr eragiketa_kasua katea_eta_eremua[] = {
 class IdazketaUkatua : public GailuBetea, public ::testing::WithParamInterface<eragiketa_kasua> {};
 
 TEST_P(IdazketaUkatua, SistemarenTestuaEtaKokapenaBerdin) {
-  try {
-    GetParam().eragiketa(irteera_);
-    ADD_FAILURE() << "no failure raised";
-  } catch (const irteera_akatsa& akatsa) {
-    EXPECT_EQ(akatsa.izena(), "irteera_akatsa");
-    EXPECT_STREQ(akatsa.what(), std::strerror(ENOSPC));
-  }
+  EXPECT_THAT(deitu_behin([this] { GetParam().eragiketa(irteera_); }), ukatzen_da(std::strerror(ENOSPC)));
   EXPECT_EQ(irteera_.kokapena(), irteera_kokapena{}) << "a refused write moved the position";
 }
 
@@ -187,12 +188,8 @@ INSTANTIATE_TEST_SUITE_P(GailuBetea, IdazketaUkatua, ::testing::ValuesIn(katea_e
 
 TEST_F(GailuBetea, LerroAmaieraUkatuaKokapenTestua) {
   irteera_ = testu_irteera{korrontea_.get(), irteera_kokapena{5, 1, 1}};
-  try {
-    irteera_.osatu_lerro_irekia();
-    FAIL() << "no failure raised";
-  } catch (const irteera_akatsa& akatsa) {
-    EXPECT_EQ(akatsa.what(), proba::lerro_amaieraren_kokapena());
-  }
+  EXPECT_THAT(deitu_behin([this] { irteera_.osatu_lerro_irekia(); }),
+              ukatzen_da(proba::lerro_amaieraren_kokapena()));
   EXPECT_EQ(irteera_.kokapena(), (irteera_kokapena{5, 1, 1}));
 }
 
@@ -203,12 +200,7 @@ class IrakurtzekoKorrontea : public TestuIrteera {
 };
 
 TEST_F(IrakurtzekoKorrontea, IdazketaUkatuaEbadf) {
-  try {
-    irteera_.jarri_katea("abc");
-    FAIL() << "no failure raised";
-  } catch (const irteera_akatsa& akatsa) {
-    EXPECT_STREQ(akatsa.what(), std::strerror(EBADF));
-  }
+  EXPECT_THAT(deitu_behin([this] { irteera_.jarri_katea("abc"); }), ukatzen_da(std::strerror(EBADF)));
   EXPECT_THROW(irteera_.lerro_berria(), irteera_akatsa);
   EXPECT_EQ(irteera_.kokapena(), irteera_kokapena{});
 }
@@ -226,12 +218,8 @@ class IdazketaLaburra : public ::testing::TestWithParam<labur_kasua> {};
 TEST_P(IdazketaLaburra, KokapenakPasatakoBytakZenbatzen) {
   proba::gailu_gidatua gailua{proba::gidoia{.onartu = 3, .errno_balioa = ENOSPC}};
   testu_irteera irteera{gailua.korrontea(), irteera_kokapena{5, 2, 1}};
-  try {
-    GetParam().eragiketa(irteera);
-    ADD_FAILURE() << "no failure raised";
-  } catch (const irteera_akatsa& akatsa) {
-    EXPECT_STREQ(akatsa.what(), "No space left on device");
-  }
+  EXPECT_THAT(deitu_behin([&irteera] { GetParam().eragiketa(irteera); }),
+              ukatzen_da("No space left on device"));
   EXPECT_EQ(gailua.jasoa(), GetParam().espero);
   EXPECT_EQ(irteera.kokapena(), (irteera_kokapena{8, 2, 1}));
 }
@@ -261,12 +249,7 @@ TEST_P(KorronteItxiera, ItxieraEtaBereAkatsa) {
   if (GetParam().espero == nullptr) {
     EXPECT_NO_THROW(irteera.itxi());
   } else {
-    try {
-      irteera.itxi();
-      ADD_FAILURE() << "no failure raised";
-    } catch (const irteera_akatsa& akatsa) {
-      EXPECT_STREQ(akatsa.what(), GetParam().espero);
-    }
+    EXPECT_THAT(deitu_behin([&irteera] { irteera.itxi(); }), ukatzen_da(GetParam().espero));
   }
   EXPECT_TRUE(gailua.itxita());
   EXPECT_EQ(gailua.jasoa(), "abc");
