@@ -17,7 +17,7 @@ namespace zerrenda::proba {
 template <typename Akatsa>
 auto jaurtitzen_du(std::string_view izena, const std::string& testua) {
   return ::testing::Throws<Akatsa>(
-      ::testing::AllOf(::testing::Property("izena", &Akatsa::izena, ::testing::Eq(izena)),
+      ::testing::AllOf(::testing::Property("izena", &Akatsa::izena, ::testing::Eq(std::string{izena})),
                        ::testing::Property("what", &Akatsa::what, ::testing::StrEq(testua))));
 }
 
