@@ -24,7 +24,7 @@ using proba::PrintTo;
 
 // The program under strace with `aukerak`; the trace goes to stderr, where
 // a normal run writes nothing of its own.
-emaitza straceren_bidez_abiarazi(const std::vector<std::string>& aukerak) {
+emaitza abiarazi_straceren_bidez(const std::vector<std::string>& aukerak) {
   return abiarazi(straceren_bidez(aukerak, programa()));
 }
 
@@ -38,7 +38,7 @@ class Itxiera : public ::testing::Test {
   // strace's when= counts. A dynamic loader or an emulator closes files of
   // its own before the program starts, so it is found, not assumed.
   static std::size_t stdout_itxiera() {
-    const emaitza e = straceren_bidez_abiarazi({"-e", "trace=close"});
+    const emaitza e = abiarazi_straceren_bidez({"-e", "trace=close"});
     EXPECT_EQ(e.egoera, 0);
     const std::vector<std::string> itxierak = aztarnaren_deiak(e.errorea);
     const auto stdoutarena = std::find(itxierak.begin(), itxierak.end(), "close(1) = 0");
@@ -63,7 +63,7 @@ std::vector<std::string> programaren_deiak(const std::string& aztarna) {
 // After the line end that completes the last line, the program makes one
 // call, close(1), and then exits.
 TEST_F(Itxiera, AzkenIdazketarenOndorenStdoutItxiEtaIrten) {
-  const emaitza e = straceren_bidez_abiarazi({});
+  const emaitza e = abiarazi_straceren_bidez({});
   EXPECT_EQ(e.irteera, espero_irteera());
   EXPECT_EQ(e.egoera, 0);
   const std::vector<std::string> d = programaren_deiak(e.errorea);
@@ -88,7 +88,7 @@ class ItxieraUkatua : public Itxiera, public ::testing::WithParamInterface<itxie
 // fails.
 TEST_P(ItxieraUkatua, IrteeraOsoaTxostenaEtaEgoera1) {
   const std::size_t zein = stdout_itxiera();
-  const emaitza e = straceren_bidez_abiarazi(
+  const emaitza e = abiarazi_straceren_bidez(
       {"-o", "/dev/null", "-e", "trace=close", "-e",
        "inject=close:error=" + std::string{GetParam().izena} + ":when=" + std::to_string(zein)});
   EXPECT_EQ(e.irteera, espero_irteera());
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Exekutagarria, ItxieraUkatua,
 // the write.
 TEST_F(Itxiera, IdazketaUkatuarenOndorenItxieraUkatua) {
   const std::size_t zein = stdout_itxiera();
-  const emaitza e = straceren_bidez_abiarazi({"-o", "/dev/null", "-e", "trace=write,close", "-e",
+  const emaitza e = abiarazi_straceren_bidez({"-o", "/dev/null", "-e", "trace=write,close", "-e",
                                               "inject=write:error=ENOSPC:when=1", "-e",
                                               "inject=close:error=EIO:when=" + std::to_string(zein)});
   EXPECT_EQ(e.irteera, "");
