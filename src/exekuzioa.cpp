@@ -35,8 +35,8 @@ std::exception_ptr exekutatu(void (*prozedura)(), testu_irteera& irteera) noexce
 txostena::txostena(const std::exception_ptr& hutsegitea) noexcept {
   try {
     std::rethrow_exception(hutsegitea);
-  } catch (const akatsa& akatsa) {
-    eraiki(akatsa.izena(), akatsa.what());
+  } catch (const akatsa& programarena) {
+    eraiki(programarena.izena(), programarena.what());
   } catch (const std::exception& salbuespena) {
     eraiki("salbuespena", salbuespena.what());
   } catch (...) {
@@ -61,8 +61,8 @@ void txostena::eranstu(std::string_view zatia) noexcept {
 }
 
 void salatu(const std::exception_ptr& hutsegitea, std::FILE* korrontea) noexcept {
-  const txostena txosten{hutsegitea};
-  const std::string_view edukia = txosten.edukia();
+  const txostena hutsegitearena{hutsegitea};
+  const std::string_view edukia = hutsegitearena.edukia();
   (void)std::fwrite(edukia.data(), 1, edukia.size(), korrontea);
 }
 

@@ -26,11 +26,10 @@ namespace zerrenda {
 // when the failure carries no text. It is built in a fixed buffer and no
 // text is copied anywhere else. The C++ runtime does allocate: once for the
 // exception object when the failure is raised, and once more when the
-// report rethrows it to learn which failure it is (valgrind counts these 2
-// in a failing run, beside the runtime's own pool made at start-up). The
-// buffer holds every errno text of the C library's and the program's
-// location whole; a longer text, from another exception's what(), is cut,
-// but the closing line end always has room.
+// report rethrows it to learn which failure it is. The buffer holds every
+// errno text of the C library's and the program's location whole; a longer
+// text, from another exception's what(), is cut, but the closing line end
+// always has room.
 class txostena {
  public:
   static constexpr std::size_t edukiera = 256;

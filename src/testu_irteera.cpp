@@ -19,7 +19,7 @@ void testu_irteera::jarri_katea(std::string_view katea) {
   errno = 0;
   const std::size_t idatzia = std::fwrite(katea.data(), 1, katea.size(), korrontea_);
   if (idatzia != katea.size()) {
-    ukatua(idatzia);
+    jaurti_ukoa(idatzia);
   }
   kokapena_.zutabea = zutabe_berria;
 }
@@ -27,7 +27,7 @@ void testu_irteera::jarri_katea(std::string_view katea) {
 // Out of line and cold, so that the path every piece takes stays small
 // enough to be inlined. Called right after the failed write: errno, and on
 // Windows the system's error, are still the write's.
-void testu_irteera::ukatua(std::size_t idatzia) {
+void testu_irteera::jaurti_ukoa(std::size_t idatzia) {
   const int errno_balioa = idazketa_errnoa(korrontea_);
   // The bytes that went through are on the device: the position counts
   // them, so that the end of the run still sees the line as open. They are
@@ -37,11 +37,11 @@ void testu_irteera::ukatua(std::size_t idatzia) {
 }
 
 void testu_irteera::lerro_berria() {
-  const std::int32_t lerro_berria = gehitu(kokapena_.lerroa, 1);
+  const std::int32_t hurrengo_lerroa = gehitu(kokapena_.lerroa, 1);
   if (std::fputc('\n', korrontea_) == EOF) {
     throw irteera_akatsa::kokapenetik(ZERRENDA_KOKAPENA);
   }
-  kokapena_.lerroa = lerro_berria;
+  kokapena_.lerroa = hurrengo_lerroa;
   kokapena_.zutabea = 1;
 }
 

@@ -68,9 +68,9 @@ class testu_irteera {
   [[nodiscard]] const irteera_kokapena& kokapena() const noexcept { return kokapena_; }
 
  private:
-  // A string write that went through only in part, or not at all: counts
-  // the `idatzia` bytes that did and raises the failure.
-  [[noreturn, gnu::cold, gnu::noinline]] void ukatua(std::size_t idatzia);
+  // Throw the refusal of a string write that went through only in part, or
+  // not at all: counts the `idatzia` bytes that did and raises the failure.
+  [[noreturn, gnu::cold, gnu::noinline]] void jaurti_ukoa(std::size_t idatzia);
 
   std::FILE* korrontea_;
   irteera_kokapena kokapena_;

@@ -2,6 +2,7 @@
 
 #include "akatsak.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -10,31 +11,25 @@
 #include <ostream>
 #include <string>
 
+#include "akats_egiaztatzailea.hpp"
 #include "aritmetika_egiaztatua.hpp"
+#include "exekuzioa.hpp"
 #include "kasu_izenak.hpp"
 
 namespace zerrenda {
 namespace {
 
 using proba::izenaz;
+using proba::jaurtitzen_du;
+using proba::PrintTo;
 
 constexpr std::int32_t max32 = std::numeric_limits<std::int32_t>::max();
 
-template <typename Eragiketa>
-std::string gainezkatzearen_testua(Eragiketa eragiketa) {
-  try {
-    eragiketa();
-  } catch (const gainezkatzea& akatsa) {
-    EXPECT_EQ(akatsa.izena(), "gainezkatzea");
-    return akatsa.what();
-  }
-  ADD_FAILURE() << "no overflow raised";
-  return {};
-}
-
 TEST(Akatsak, GainezkatzeBakoitzarenTestua) {
-  EXPECT_EQ(gainezkatzearen_testua([] { (void)gehitu(max32, 1); }), "32-bit addition overflowed");
-  EXPECT_EQ(gainezkatzearen_testua([] { (void)biderkatu(max32, 2); }), "32-bit multiplication overflowed");
+  EXPECT_THAT([] { (void)gehitu(max32, 1); },
+              jaurtitzen_du<gainezkatzea>("gainezkatzea", "32-bit addition overflowed"));
+  EXPECT_THAT([] { (void)biderkatu(max32, 2); },
+              jaurtitzen_du<gainezkatzea>("gainezkatzea", "32-bit multiplication overflowed"));
 }
 
 struct irteera_kasua {
@@ -42,8 +37,6 @@ struct irteera_kasua {
   irteera_akatsa akatsa;
   const char* espero;
 };
-
-void PrintTo(const irteera_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
 
 class IrteeraAkatsa : public ::testing::TestWithParam<irteera_kasua> {};
 
@@ -64,15 +57,15 @@ INSTANTIATE_TEST_SUITE_P(
                                     "testu_irteera.cpp:31"}),
     izenaz);
 
-// A failure holds its text's literal itself, not a copy: however long, the
-// text is whole.
+// A failure's what() is the very literal it was given, the same pointer, not
+// a copy: so a text longer than the report's buffer is whole there too.
 constexpr const char* testu_luzea =
-    "a location, or an operation, long enough to have been cut when a failure copied its text into a "
-    "fixed array of its own: one hundred and twenty-seven bytes and a terminator, and this goes on past "
-    "that, and on past two hundred and fifty-six bytes too, the report's own buffer, to the end here";
+    "a location, or an operation, longer than the report's own buffer: the failure keeps no copy of it, "
+    "only where the literal is, so however long it is, what() gives it back whole, from its first word "
+    "to its last, and only the report, which has a fixed buffer of its own, cuts it, to the end here";
 
 TEST(Akatsak, TestuLuzeaOsorik) {
-  static_assert(std::char_traits<char>::length(testu_luzea) > 256);
+  static_assert(std::char_traits<char>::length(testu_luzea) > txostena::edukiera);
   EXPECT_EQ(gainezkatzea{testu_luzea}.what(), testu_luzea);
   EXPECT_EQ(irteera_akatsa::kokapenetik(testu_luzea).what(), testu_luzea);
 }

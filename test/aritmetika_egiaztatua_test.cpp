@@ -1,5 +1,6 @@
 #include "aritmetika_egiaztatua.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <ostream>
 
+#include "akats_egiaztatzailea.hpp"
 #include "kasu_izenak.hpp"
 
 namespace zerrenda {
@@ -23,7 +25,7 @@ static_assert(biderkatu(20, 20) == 400);
 
 // The edges of both operations on 32-bit operands, as the program forms
 // them: each bound with 0, 1 and -1, and the first values past each bound.
-struct eragiketa_kasua {
+struct aritmetika_kasua {
   const char* izena;
   std::int32_t (*eragiketa)(std::int32_t, std::int32_t);
   std::int32_t a;
@@ -31,17 +33,17 @@ struct eragiketa_kasua {
   std::optional<std::int32_t> espero;  // empty: the result does not fit, gainezkatzea
 };
 
-void PrintTo(const eragiketa_kasua& kasua, std::ostream* os) {
+void PrintTo(const aritmetika_kasua& kasua, std::ostream* os) {
   *os << kasua.izena << " (" << kasua.a << ", " << kasua.b << ")";
 }
 
 constexpr auto batura = &gehitu<std::int32_t, std::int32_t>;
 constexpr auto biderkadura = &biderkatu<std::int32_t, std::int32_t>;
 
-class Mugak : public ::testing::TestWithParam<eragiketa_kasua> {};
+class Mugak : public ::testing::TestWithParam<aritmetika_kasua> {};
 
 TEST_P(Mugak, EmaitzaEdoGainezkatzea) {
-  const eragiketa_kasua& kasua = GetParam();
+  const aritmetika_kasua& kasua = GetParam();
   if (kasua.espero) {
     EXPECT_EQ(kasua.eragiketa(kasua.a, kasua.b), *kasua.espero);
     EXPECT_EQ(kasua.eragiketa(kasua.b, kasua.a), *kasua.espero) << "operands swapped";
@@ -55,37 +57,37 @@ INSTANTIATE_TEST_SUITE_P(
     AritmetikaEgiaztatua, Mugak,
     ::testing::Values(
         // Sums.
-        eragiketa_kasua{"batura_max_0", batura, max32, 0, max32},
-        eragiketa_kasua{"batura_max_1", batura, max32, 1, std::nullopt},
-        eragiketa_kasua{"batura_max_minus1", batura, max32, -1, max32 - 1},
-        eragiketa_kasua{"batura_maxminus1_1", batura, max32 - 1, 1, max32},
-        eragiketa_kasua{"batura_max_max", batura, max32, max32, std::nullopt},
-        eragiketa_kasua{"batura_min_0", batura, min32, 0, min32},
-        eragiketa_kasua{"batura_min_1", batura, min32, 1, min32 + 1},
-        eragiketa_kasua{"batura_min_minus1", batura, min32, -1, std::nullopt},
-        eragiketa_kasua{"batura_minplus1_minus1", batura, min32 + 1, -1, min32},
-        eragiketa_kasua{"batura_min_min", batura, min32, min32, std::nullopt},
-        eragiketa_kasua{"batura_min_max", batura, min32, max32, -1},
+        aritmetika_kasua{"batura_max_0", batura, max32, 0, max32},
+        aritmetika_kasua{"batura_max_1", batura, max32, 1, std::nullopt},
+        aritmetika_kasua{"batura_max_minus1", batura, max32, -1, max32 - 1},
+        aritmetika_kasua{"batura_maxminus1_1", batura, max32 - 1, 1, max32},
+        aritmetika_kasua{"batura_max_max", batura, max32, max32, std::nullopt},
+        aritmetika_kasua{"batura_min_0", batura, min32, 0, min32},
+        aritmetika_kasua{"batura_min_1", batura, min32, 1, min32 + 1},
+        aritmetika_kasua{"batura_min_minus1", batura, min32, -1, std::nullopt},
+        aritmetika_kasua{"batura_minplus1_minus1", batura, min32 + 1, -1, min32},
+        aritmetika_kasua{"batura_min_min", batura, min32, min32, std::nullopt},
+        aritmetika_kasua{"batura_min_max", batura, min32, max32, -1},
         // Products.
-        eragiketa_kasua{"biderkadura_max_0", biderkadura, max32, 0, 0},
-        eragiketa_kasua{"biderkadura_max_1", biderkadura, max32, 1, max32},
-        eragiketa_kasua{"biderkadura_max_minus1", biderkadura, max32, -1, -max32},
-        eragiketa_kasua{"biderkadura_max_2", biderkadura, max32, 2, std::nullopt},
-        eragiketa_kasua{"biderkadura_min_0", biderkadura, min32, 0, 0},
-        eragiketa_kasua{"biderkadura_min_1", biderkadura, min32, 1, min32},
-        eragiketa_kasua{"biderkadura_min_minus1", biderkadura, min32, -1, std::nullopt},
-        eragiketa_kasua{"biderkadura_min_2", biderkadura, min32, 2, std::nullopt},
+        aritmetika_kasua{"biderkadura_max_0", biderkadura, max32, 0, 0},
+        aritmetika_kasua{"biderkadura_max_1", biderkadura, max32, 1, max32},
+        aritmetika_kasua{"biderkadura_max_minus1", biderkadura, max32, -1, -max32},
+        aritmetika_kasua{"biderkadura_max_2", biderkadura, max32, 2, std::nullopt},
+        aritmetika_kasua{"biderkadura_min_0", biderkadura, min32, 0, 0},
+        aritmetika_kasua{"biderkadura_min_1", biderkadura, min32, 1, min32},
+        aritmetika_kasua{"biderkadura_min_minus1", biderkadura, min32, -1, std::nullopt},
+        aritmetika_kasua{"biderkadura_min_2", biderkadura, min32, 2, std::nullopt},
         // Half of each bound, doubled: the bound itself, or just past it.
-        eragiketa_kasua{"biderkadura_maxerdia_2", biderkadura, max32 / 2, 2, max32 - 1},
-        eragiketa_kasua{"biderkadura_maxerdiaplus1_2", biderkadura, (max32 / 2) + 1, 2, std::nullopt},
-        eragiketa_kasua{"biderkadura_minerdia_2", biderkadura, min32 / 2, 2, min32},
-        eragiketa_kasua{"biderkadura_minerdiaminus1_2", biderkadura, (min32 / 2) - 1, 2, std::nullopt},
+        aritmetika_kasua{"biderkadura_maxerdia_2", biderkadura, max32 / 2, 2, max32 - 1},
+        aritmetika_kasua{"biderkadura_maxerdiaplus1_2", biderkadura, (max32 / 2) + 1, 2, std::nullopt},
+        aritmetika_kasua{"biderkadura_minerdia_2", biderkadura, min32 / 2, 2, min32},
+        aritmetika_kasua{"biderkadura_minerdiaminus1_2", biderkadura, (min32 / 2) - 1, 2, std::nullopt},
         // The largest square that fits, and the first that does not.
-        eragiketa_kasua{"karratua_46340", biderkadura, 46340, 46340, 2147395600},
-        eragiketa_kasua{"karratua_46341", biderkadura, 46341, 46341, std::nullopt},
-        eragiketa_kasua{"biderkadura_minus46340_46340", biderkadura, -46340, 46340, -2147395600},
-        eragiketa_kasua{"biderkadura_minus46341_46341", biderkadura, -46341, 46341, std::nullopt},
-        eragiketa_kasua{"biderkadura_max_max", biderkadura, max32, max32, std::nullopt}),
+        aritmetika_kasua{"karratua_46340", biderkadura, 46340, 46340, 2147395600},
+        aritmetika_kasua{"karratua_46341", biderkadura, 46341, 46341, std::nullopt},
+        aritmetika_kasua{"biderkadura_minus46340_46340", biderkadura, -46340, 46340, -2147395600},
+        aritmetika_kasua{"biderkadura_minus46341_46341", biderkadura, -46341, 46341, std::nullopt},
+        aritmetika_kasua{"biderkadura_max_max", biderkadura, max32, max32, std::nullopt}),
     izenaz);
 
 // A column plus a length: an operand wider than the result, which fits or
@@ -98,13 +100,8 @@ TEST(AritmetikaEgiaztatua, LuzeraZabalagoarekinBatura) {
 }
 
 TEST(AritmetikaEgiaztatua, GainezkatzearenTxostenekoIzenaEtaTestua) {
-  try {
-    (void)biderkatu(max32, max32);
-    FAIL() << "no overflow raised";
-  } catch (const gainezkatzea& akatsa) {
-    EXPECT_EQ(akatsa.izena(), "gainezkatzea");
-    EXPECT_STREQ(akatsa.what(), "32-bit multiplication overflowed");
-  }
+  EXPECT_THAT([] { (void)biderkatu(max32, max32); },
+              proba::jaurtitzen_du<gainezkatzea>("gainezkatzea", "32-bit multiplication overflowed"));
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ namespace zerrenda::proba {
 [[nodiscard]] std::string irteera_txostena(std::string_view testua);
 
 // The location a refused line end carries, "testu_irteera.cpp:LINE", with
-// the line found in that source file: the one that raises the failure.
+// the line found in that source file: the one that raises the failure, the
+// only line that is exactly that throw statement.
 [[nodiscard]] std::string lerro_amaieraren_kokapena();
 
 }  // namespace zerrenda::proba

@@ -19,6 +19,8 @@
 namespace zerrenda::proba {
 namespace {
 
+using proba::PrintTo;
+
 const char* izena(hartzailea nora) {
   switch (nora) {
     case hartzailea::fitxategia:
@@ -65,8 +67,6 @@ struct hitz_kasua {
   const char* izena;
   std::vector<std::string> hitzak;
 };
-
-void PrintTo(const hitz_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
 
 class Argumentuak : public ::testing::TestWithParam<hitz_kasua> {};
 
@@ -144,8 +144,6 @@ struct muga_kasua {
   const char* testua;  // the report's text; the location of a line end when null
 };
 
-void PrintTo(const muga_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
-
 class FitxategiMuga : public ::testing::TestWithParam<muga_kasua> {};
 
 TEST_P(FitxategiMuga, MugarainokoBytakEtaTxostena) {
@@ -197,9 +195,6 @@ TEST(Exekutagarria, IrakurlerikGabekoHodiaSigpipeEzikusita) {
 
 // The only location text the program carries is a base name and a line.
 TEST(Exekutagarria, EraikitzeKarpetarikEzBitarrean) {
-#ifdef ZERRENDA_SANITIZED
-  GTEST_SKIP() << "the sanitizers keep full source paths for their reports";
-#endif
   const std::string bitarra = fitxategia_irakurri(std::string{exekutagarria});
   for (const std::string karpeta : {ZERRENDA_ITURBURUAK, ZERRENDA_ERAIKUNTZA}) {
     EXPECT_EQ(bitarra.find(karpeta), std::string::npos) << karpeta;

@@ -3,11 +3,14 @@
 
 #include "exekuzioa.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -21,6 +24,7 @@
 #include "aritmetika_egiaztatua.hpp"
 #include "espero.hpp"
 #include "gailu_gidatua.hpp"
+#include "idatzi_osoa.hpp"
 #include "kasu_izenak.hpp"
 #include "testu_irteera.hpp"
 
@@ -32,6 +36,7 @@ using proba::gailu_gidatua;
 using proba::gidoia;
 using proba::irteera_txostena;
 using proba::izenaz;
+using proba::PrintTo;
 
 template <typename Salbuespena>
 std::exception_ptr hutsegitea(Salbuespena salbuespena) {
@@ -43,8 +48,6 @@ struct txosten_kasua {
   std::exception_ptr hutsegitea;
   std::string espero;
 };
-
-void PrintTo(const txosten_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
 
 class Txostena : public ::testing::TestWithParam<txosten_kasua> {};
 
@@ -91,9 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
     izenaz);
 
 TEST(TxostenaMozten, BufferraBeteaLerroAmaierarekin) {
-  const txostena txosten{hutsegitea(std::runtime_error(luzeegia()))};
-  EXPECT_EQ(txosten.edukia().size(), txostena::edukiera);
-  EXPECT_EQ(txosten.edukia().back(), '\n');
+  const txostena moztua{hutsegitea(std::runtime_error(luzeegia()))};
+  EXPECT_EQ(moztua.edukia().size(), txostena::edukiera);
+  EXPECT_EQ(moztua.edukia().back(), '\n');
 }
 
 // The run: a procedure over a layer bound to a scripted device, then the
@@ -111,10 +114,16 @@ void lerro_osoa() {
   irteera_proba().jarri_katea("abc");
   irteera_proba().lerro_berria();
 }
-void eremua() { irteera_proba().jarri_eremua<eremu_formatua{11, 10}>(7); }
+void eremua() { irteera_proba().jarri_eremua<hamartarra_11_zutabetan>(7); }
 void katea_eta_salbuespena() {
   irteera_proba().jarri_katea("abc");
   throw std::runtime_error("stop");
+}
+// A failure that is no std::exception: the run keeps it as it was thrown.
+constexpr int ezezaguna = 42;
+void katea_eta_ezezaguna() {
+  irteera_proba().jarri_katea("abc");
+  throw int{ezezaguna};
 }
 
 struct exekuzio_kasua {
@@ -125,8 +134,6 @@ struct exekuzio_kasua {
   std::string espero_txostena;  // empty: the run ends well
   std::size_t espero_deiak;     // write calls the device received
 };
-
-void PrintTo(const exekuzio_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
 
 class Exekuzioa : public ::testing::TestWithParam<exekuzio_kasua> {};
 
@@ -160,6 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
         exekuzio_kasua{"lerro_itxia_ez", lerro_osoa, dena_onartu, "abc\n", "", 2},
         exekuzio_kasua{"salbuespenaren_ondoren_osatzen_da", katea_eta_salbuespena, dena_onartu, "abc\n",
                        espero_txostena("salbuespena", "stop"), 2},
+        exekuzio_kasua{"salbuespen_ezezagunaren_ondoren_osatzen_da", katea_eta_ezezaguna, dena_onartu,
+                       "abc\n", espero_txostena("salbuespen_ezezaguna", ""), 2},
         // A short write: the bytes that went through leave the line open,
         // and the end of the run completes it once the device takes it.
         exekuzio_kasua{"idazketa_laburra_osatzen_da", katea,
@@ -212,6 +221,28 @@ TEST(ExekuzioaAmaiera, LerroAmaieraUkatuaKokapenarekin) {
   salatu(emaitza, errorea.korrontea());
   EXPECT_EQ(errorea.jasoa(), irteera_txostena(proba::lerro_amaieraren_kokapena()));
   EXPECT_EQ(errorea.deiak().size(), 1U);
+}
+
+// A failure that is no std::exception, run in a child of its own: were it
+// let out of the run, which is noexcept, the process would end there. The
+// run completes the line and closes the stream all the same, keeps the
+// thrown value itself, and reports it on stderr. The child exits 0 only when
+// it kept that value.
+TEST(ExekuzioaAmaiera, SalbuespenEzezagunaBereBalioarekin) {
+  EXPECT_EXIT(
+      {
+        gailu_gidatua gailua{gidoia{}};
+        testu_irteera& irteera = irteera_proba();
+        irteera = testu_irteera{gailua.korrontea()};
+        const std::exception_ptr emaitza = exekutatu(katea_eta_ezezaguna, irteera);
+        const bool amaiera_osoa = gailua.jasoa() == "abc\n" && gailua.itxita();
+        const bool balioa_gordea =
+            emaitza && ::testing::Value([&emaitza] { std::rethrow_exception(emaitza); },
+                                        ::testing::Throws<int>(ezezaguna));
+        salatu(emaitza, stderr);
+        std::_Exit(amaiera_osoa && balioa_gordea ? EXIT_SUCCESS : EXIT_FAILURE);
+      },
+      ::testing::ExitedWithCode(EXIT_SUCCESS), "^\nraised salbuespen_ezezaguna\n$");
 }
 
 // Every errno value the C library has a text for: a write refused with it

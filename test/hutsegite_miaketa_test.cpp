@@ -15,10 +15,13 @@
 #include <vector>
 
 #include "espero.hpp"
+#include "kasu_izenak.hpp"
 #include "prozesua.hpp"
 
 namespace zerrenda::proba {
 namespace {
+
+using proba::PrintTo;
 
 constexpr int idazketa_kopurua = 23;
 
@@ -26,8 +29,6 @@ struct errno_kasua {
   const char* izena;   // as strace takes it
   const char* testua;  // what the system says of it
 };
-
-void PrintTo(const errno_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
 
 constexpr errno_kasua erroreak[] = {
     {"ENOSPC", "No space left on device"}, {"EIO", "Input/output error"},     {"EPIPE", "Broken pipe"},
@@ -37,11 +38,9 @@ constexpr errno_kasua erroreak[] = {
 // Runs the program with the writes chosen by `noiz` (strace's when=...)
 // failing with `errorea`.
 emaitza ukatuta_abiarazi(const std::string& errorea, const std::string& noiz) {
-  agindua a{{"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=write", "-e",
-             "inject=write:error=" + errorea + ":when=" + noiz}};
-  const std::vector<std::string> p = programa();
-  a.argumentuak.insert(a.argumentuak.end(), p.begin(), p.end());
-  return abiarazi(a);
+  return abiarazi(straceren_bidez(
+      {"-f", "-o", "/dev/null", "-e", "trace=write", "-e", "inject=write:error=" + errorea + ":when=" + noiz},
+      programa()));
 }
 
 // The length of each write of a normal run.
@@ -137,12 +136,6 @@ INSTANTIATE_TEST_SUITE_P(HutsegiteMiaketa, KtikAurreraDena, ::testing::Range(1, 
 // run says so and ends with the status CTest counts as skipped.
 int main(int argc, char** argv) {
   using namespace zerrenda::proba;
-#ifdef ZERRENDA_SANITIZED
-  // The sanitizer runtimes make write calls of their own (to probe memory),
-  // so the k-th write of the process is no longer the program's k-th.
-  std::puts("SKIP: the sweep counts writes, and a sanitized build makes writes of its own");
-  return 77;
-#endif
   if (const std::string eragozpena = strace_eragozpena(); !eragozpena.empty()) {
     std::puts(("SKIP: " + eragozpena).c_str());
     return 77;

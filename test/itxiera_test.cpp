@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <ostream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,36 +20,17 @@
 namespace zerrenda::proba {
 namespace {
 
+using proba::PrintTo;
+
 // The program under strace with `aukerak`; the trace goes to stderr, where
 // a normal run writes nothing of its own.
-emaitza straceren_bidez(const std::vector<std::string>& aukerak) {
-  agindua a{{"strace", "-qq"}};
-  a.argumentuak.insert(a.argumentuak.end(), aukerak.begin(), aukerak.end());
-  const std::vector<std::string> p = programa();
-  a.argumentuak.insert(a.argumentuak.end(), p.begin(), p.end());
-  return abiarazi(a);
-}
-
-// strace's lines as "call(arguments) = result", without the padding it puts
-// before the result.
-std::vector<std::string> deiak(const std::string& aztarna) {
-  static const std::regex lerroa{R"(^(.*\))\s+= (.*)$)"};
-  std::vector<std::string> deiak;
-  std::istringstream lerroak{aztarna};
-  std::string testua;
-  std::smatch zatiak;
-  while (std::getline(lerroak, testua)) {
-    if (std::regex_match(testua, zatiak, lerroa)) deiak.push_back(zatiak[1].str() + " = " + zatiak[2].str());
-  }
-  return deiak;
+emaitza abiarazi_straceren_bidez(const std::vector<std::string>& aukerak) {
+  return abiarazi(straceren_bidez(aukerak, programa()));
 }
 
 class Itxiera : public ::testing::Test {
  protected:
   void SetUp() override {
-#ifdef ZERRENDA_SANITIZED
-    GTEST_SKIP() << "LeakSanitizer cannot run under strace";
-#endif
     if (const std::string eragozpena = strace_eragozpena(); !eragozpena.empty()) GTEST_SKIP() << eragozpena;
   }
 
@@ -58,9 +38,9 @@ class Itxiera : public ::testing::Test {
   // strace's when= counts. A dynamic loader or an emulator closes files of
   // its own before the program starts, so it is found, not assumed.
   static std::size_t stdout_itxiera() {
-    const emaitza e = straceren_bidez({"-e", "trace=close"});
+    const emaitza e = abiarazi_straceren_bidez({"-e", "trace=close"});
     EXPECT_EQ(e.egoera, 0);
-    const std::vector<std::string> itxierak = deiak(e.errorea);
+    const std::vector<std::string> itxierak = aztarnaren_deiak(e.errorea);
     const auto stdoutarena = std::find(itxierak.begin(), itxierak.end(), "close(1) = 0");
     EXPECT_NE(stdoutarena, itxierak.end()) << e.errorea;
     EXPECT_EQ(std::count(itxierak.begin(), itxierak.end(), "close(1) = 0"), 1) << e.errorea;
@@ -75,7 +55,7 @@ class Itxiera : public ::testing::Test {
 // which the program, one thread, never makes at its end: those are left
 // out. A native run's trace is taken whole.
 std::vector<std::string> programaren_deiak(const std::string& aztarna) {
-  std::vector<std::string> d = deiak(aztarna);
+  std::vector<std::string> d = aztarnaren_deiak(aztarna);
   if (emulatzailea.empty()) return d;
   const std::regex emulatzailearena{R"(^(brk|mmap|munmap|mprotect|madvise|mremap|futex)\(.*)"};
   std::erase_if(d, [&](const std::string& deia) { return std::regex_match(deia, emulatzailearena); });
@@ -85,7 +65,7 @@ std::vector<std::string> programaren_deiak(const std::string& aztarna) {
 // After the line end that completes the last line, the program makes one
 // call, close(1), and then exits.
 TEST_F(Itxiera, AzkenIdazketarenOndorenStdoutItxiEtaIrten) {
-  const emaitza e = straceren_bidez({});
+  const emaitza e = abiarazi_straceren_bidez({});
   EXPECT_EQ(e.irteera, espero_irteera());
   EXPECT_EQ(e.egoera, 0);
   const std::vector<std::string> d = programaren_deiak(e.errorea);
@@ -104,15 +84,13 @@ struct itxiera_kasua {
   const char* testua;  // what the system says of it
 };
 
-void PrintTo(const itxiera_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
-
 class ItxieraUkatua : public Itxiera, public ::testing::WithParamInterface<itxiera_kasua> {};
 
 // Every byte went through, then the close failed: the run reports it and
 // fails.
 TEST_P(ItxieraUkatua, IrteeraOsoaTxostenaEtaEgoera1) {
   const std::size_t zein = stdout_itxiera();
-  const emaitza e = straceren_bidez(
+  const emaitza e = abiarazi_straceren_bidez(
       {"-o", "/dev/null", "-e", "trace=close", "-e",
        "inject=close:error=" + std::string{GetParam().izena} + ":when=" + std::to_string(zein)});
   EXPECT_EQ(e.irteera, espero_irteera());
@@ -130,9 +108,9 @@ INSTANTIATE_TEST_SUITE_P(Exekutagarria, ItxieraUkatua,
 // the write.
 TEST_F(Itxiera, IdazketaUkatuarenOndorenItxieraUkatua) {
   const std::size_t zein = stdout_itxiera();
-  const emaitza e =
-      straceren_bidez({"-o", "/dev/null", "-e", "trace=write,close", "-e", "inject=write:error=ENOSPC:when=1",
-                       "-e", "inject=close:error=EIO:when=" + std::to_string(zein)});
+  const emaitza e = abiarazi_straceren_bidez({"-o", "/dev/null", "-e", "trace=write,close", "-e",
+                                              "inject=write:error=ENOSPC:when=1", "-e",
+                                              "inject=close:error=EIO:when=" + std::to_string(zein)});
   EXPECT_EQ(e.irteera, "");
   EXPECT_EQ(e.errorea, irteera_txostena("No space left on device"));
   EXPECT_EQ(e.egoera, 1);

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <regex>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -232,11 +234,30 @@ bool badago_bidean(const std::string& izena) {
   });
 }
 
+agindua straceren_bidez(const std::vector<std::string>& aukerak,
+                        const std::vector<std::string>& exekutatzekoa) {
+  agindua a{{"strace", "-qq"}};
+  a.argumentuak.insert(a.argumentuak.end(), aukerak.begin(), aukerak.end());
+  a.argumentuak.insert(a.argumentuak.end(), exekutatzekoa.begin(), exekutatzekoa.end());
+  return a;
+}
+
+std::vector<std::string> aztarnaren_deiak(const std::string& aztarna) {
+  static const std::regex lerroa{R"(^(.*\))\s+= (.*)$)"};
+  std::vector<std::string> deiak;
+  std::istringstream lerroak{aztarna};
+  std::string testua;
+  std::smatch zatiak;
+  while (std::getline(lerroak, testua)) {
+    if (std::regex_match(testua, zatiak, lerroa)) deiak.push_back(zatiak[1].str() + " = " + zatiak[2].str());
+  }
+  return deiak;
+}
+
 std::string strace_eragozpena() {
   if (!badago_bidean("strace")) return "strace is not installed";
   // In a container without ptrace, strace is there but cannot trace.
-  if (abiarazi(agindua{{"strace", "-qq", "-o", "/dev/null", "true"}}).egoera != 0)
-    return "strace cannot trace here";
+  if (abiarazi(straceren_bidez({"-o", "/dev/null"}, {"true"})).egoera != 0) return "strace cannot trace here";
   return {};
 }
 

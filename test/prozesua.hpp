@@ -74,4 +74,15 @@ struct emaitza {
 // trace), or empty when it can.
 [[nodiscard]] std::string strace_eragozpena();
 
+// `exekutatzekoa` (argv, from argv[0]) run under strace with `aukerak`,
+// quietly: strace tells nothing of its own on stderr but the trace, when
+// `aukerak` send it there.
+[[nodiscard]] agindua straceren_bidez(const std::vector<std::string>& aukerak,
+                                      const std::vector<std::string>& exekutatzekoa);
+
+// The calls of a strace trace, one a line, as "call(arguments) = result",
+// without the padding strace puts before the result. Lines that are no
+// finished call (a signal, an exit) are left out.
+[[nodiscard]] std::vector<std::string> aztarnaren_deiak(const std::string& aztarna);
+
 }  // namespace zerrenda::proba

@@ -13,17 +13,26 @@
 #include <ostream>
 #include <string>
 
+#include "akats_egiaztatzailea.hpp"
 #include "akatsak.hpp"
 #include "espero.hpp"
 #include "gailu_gidatua.hpp"
+#include "idatzi_osoa.hpp"
 #include "kasu_izenak.hpp"
 #include "prozesua.hpp"
 
 namespace zerrenda {
 namespace {
 
+using proba::deitu_behin;
 using proba::izenaz;
 using proba::korronte_jabea;
+using proba::PrintTo;
+
+// Matches an operation the layer refuses: irteera_akatsa, with `testua`.
+auto ukatzen_da(const std::string& testua) {
+  return proba::jaurtitzen_du<irteera_akatsa>("irteera_akatsa", testua);
+}
 
 // A layer bound to a real, unbuffered stream, as stdout is in the program.
 class TestuIrteera : public ::testing::Test {
@@ -49,8 +58,6 @@ class TestuIrteera : public ::testing::Test {
   testu_irteera irteera_{nullptr};
 };
 
-constexpr eremu_formatua hamartarra_11{11, 10};
-
 struct eremu_kasua {
   std::int32_t balioa;
   const char* espero;
@@ -62,7 +69,7 @@ void PrintTo(const eremu_kasua& kasua, std::ostream* os) { *os << kasua.balioa; 
 class EremuHamartarra : public TestuIrteera, public ::testing::WithParamInterface<eremu_kasua> {};
 
 TEST_P(EremuHamartarra, BalioaEskuinera11Zutabetan) {
-  irteera_.jarri_eremua<hamartarra_11>(GetParam().balioa);
+  irteera_.jarri_eremua<hamartarra_11_zutabetan>(GetParam().balioa);
   EXPECT_EQ(idatzitakoa(), GetParam().espero);
   EXPECT_EQ(irteera_.kokapena().zutabea, 12);
 }
@@ -101,7 +108,7 @@ TEST_F(TestuIrteera, IrudiLuzeagoaEzDaMozten) {
 }
 
 TEST_F(TestuIrteera, HogeiEremuLerroBakarrean) {
-  for (std::int32_t n = 1; n <= 20; ++n) irteera_.jarri_eremua<hamartarra_11>(n * n);
+  for (std::int32_t n = 1; n <= 20; ++n) irteera_.jarri_eremua<hamartarra_11_zutabetan>(n * n);
   // The fixture's second line, without its line end.
   const std::string osoa = proba::espero_irteera();
   const std::size_t hasiera = osoa.find('\n') + 1;
@@ -114,7 +121,7 @@ TEST_F(TestuIrteera, KokapenaEragiketaBakoitzarenOndoren) {
   EXPECT_EQ(irteera_.kokapena(), (irteera_kokapena{4, 1, 1}));
   irteera_.lerro_berria();
   EXPECT_EQ(irteera_.kokapena(), (irteera_kokapena{1, 2, 1}));
-  irteera_.jarri_eremua<hamartarra_11>(7);
+  irteera_.jarri_eremua<hamartarra_11_zutabetan>(7);
   EXPECT_EQ(irteera_.kokapena(), (irteera_kokapena{12, 2, 1}));
   irteera_.osatu_lerro_irekia();
   EXPECT_EQ(irteera_.kokapena(), (irteera_kokapena{1, 3, 1}));
@@ -150,8 +157,6 @@ struct eragiketa_kasua {
   void (*eragiketa)(testu_irteera&);
 };
 
-void PrintTo(const eragiketa_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
-
 class EzerIdatziGabe : public GailuBetea, public ::testing::WithParamInterface<eragiketa_kasua> {};
 
 // An empty string, and completing a line that holds nothing.
@@ -169,19 +174,13 @@ INSTANTIATE_TEST_SUITE_P(
 // A string and a field: the two writes whose failure carries errno.
 constexpr eragiketa_kasua katea_eta_eremua[] = {
     {"katea", [](testu_irteera& i) { i.jarri_katea("abc"); }},
-    {"eremua", [](testu_irteera& i) { i.jarri_eremua<hamartarra_11>(1); }},
+    {"eremua", [](testu_irteera& i) { i.jarri_eremua<hamartarra_11_zutabetan>(1); }},
 };
 
 class IdazketaUkatua : public GailuBetea, public ::testing::WithParamInterface<eragiketa_kasua> {};
 
 TEST_P(IdazketaUkatua, SistemarenTestuaEtaKokapenaBerdin) {
-  try {
-    GetParam().eragiketa(irteera_);
-    ADD_FAILURE() << "no failure raised";
-  } catch (const irteera_akatsa& akatsa) {
-    EXPECT_EQ(akatsa.izena(), "irteera_akatsa");
-    EXPECT_STREQ(akatsa.what(), std::strerror(ENOSPC));
-  }
+  EXPECT_THAT(deitu_behin([this] { GetParam().eragiketa(irteera_); }), ukatzen_da(std::strerror(ENOSPC)));
   EXPECT_EQ(irteera_.kokapena(), irteera_kokapena{}) << "a refused write moved the position";
 }
 
@@ -189,12 +188,8 @@ INSTANTIATE_TEST_SUITE_P(GailuBetea, IdazketaUkatua, ::testing::ValuesIn(katea_e
 
 TEST_F(GailuBetea, LerroAmaieraUkatuaKokapenTestua) {
   irteera_ = testu_irteera{korrontea_.get(), irteera_kokapena{5, 1, 1}};
-  try {
-    irteera_.osatu_lerro_irekia();
-    FAIL() << "no failure raised";
-  } catch (const irteera_akatsa& akatsa) {
-    EXPECT_EQ(akatsa.what(), proba::lerro_amaieraren_kokapena());
-  }
+  EXPECT_THAT(deitu_behin([this] { irteera_.osatu_lerro_irekia(); }),
+              ukatzen_da(proba::lerro_amaieraren_kokapena()));
   EXPECT_EQ(irteera_.kokapena(), (irteera_kokapena{5, 1, 1}));
 }
 
@@ -205,12 +200,7 @@ class IrakurtzekoKorrontea : public TestuIrteera {
 };
 
 TEST_F(IrakurtzekoKorrontea, IdazketaUkatuaEbadf) {
-  try {
-    irteera_.jarri_katea("abc");
-    FAIL() << "no failure raised";
-  } catch (const irteera_akatsa& akatsa) {
-    EXPECT_STREQ(akatsa.what(), std::strerror(EBADF));
-  }
+  EXPECT_THAT(deitu_behin([this] { irteera_.jarri_katea("abc"); }), ukatzen_da(std::strerror(EBADF)));
   EXPECT_THROW(irteera_.lerro_berria(), irteera_akatsa);
   EXPECT_EQ(irteera_.kokapena(), irteera_kokapena{});
 }
@@ -223,43 +213,35 @@ struct labur_kasua {
   const char* espero;  // what the device took: its first 3 bytes
 };
 
-void PrintTo(const labur_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
-
 class IdazketaLaburra : public ::testing::TestWithParam<labur_kasua> {};
 
 TEST_P(IdazketaLaburra, KokapenakPasatakoBytakZenbatzen) {
   proba::gailu_gidatua gailua{proba::gidoia{.onartu = 3, .errno_balioa = ENOSPC}};
   testu_irteera irteera{gailua.korrontea(), irteera_kokapena{5, 2, 1}};
-  try {
-    GetParam().eragiketa(irteera);
-    ADD_FAILURE() << "no failure raised";
-  } catch (const irteera_akatsa& akatsa) {
-    EXPECT_STREQ(akatsa.what(), "No space left on device");
-  }
+  EXPECT_THAT(deitu_behin([&irteera] { GetParam().eragiketa(irteera); }),
+              ukatzen_da("No space left on device"));
   EXPECT_EQ(gailua.jasoa(), GetParam().espero);
   EXPECT_EQ(irteera.kokapena(), (irteera_kokapena{8, 2, 1}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     IdazketaLaburra, IdazketaLaburra,
-    ::testing::Values(labur_kasua{"katea", [](testu_irteera& i) { i.jarri_katea("abcdefgh"); }, "abc"},
-                      labur_kasua{"eremua", [](testu_irteera& i) { i.jarri_eremua<hamartarra_11>(400); },
-                                  "   "}),
+    ::testing::Values(
+        labur_kasua{"katea", [](testu_irteera& i) { i.jarri_katea("abcdefgh"); }, "abc"},
+        labur_kasua{"eremua", [](testu_irteera& i) { i.jarri_eremua<hamartarra_11_zutabetan>(400); }, "   "}),
     izenaz);
 
 // A stream's close: the layer takes no write after it, and a close that
 // fails raises the failure with the system's text.
-struct itxiera_kasua {
+struct korronte_itxiera_kasua {
   const char* izena;
   std::optional<int> errno_balioa;  // the device's close fails with it; succeeds if empty
   const char* espero;               // the failure's text; null when the close succeeds
 };
 
-void PrintTo(const itxiera_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
+class KorronteItxiera : public ::testing::TestWithParam<korronte_itxiera_kasua> {};
 
-class Itxiera : public ::testing::TestWithParam<itxiera_kasua> {};
-
-TEST_P(Itxiera, ItxieraEtaBereAkatsa) {
+TEST_P(KorronteItxiera, ItxieraEtaBereAkatsa) {
   proba::gailu_gidatua gailua{proba::gidoia{.itxiera_errnoa = GetParam().errno_balioa}};
   testu_irteera irteera{gailua.korrontea()};
   irteera.jarri_katea("abc");
@@ -267,22 +249,17 @@ TEST_P(Itxiera, ItxieraEtaBereAkatsa) {
   if (GetParam().espero == nullptr) {
     EXPECT_NO_THROW(irteera.itxi());
   } else {
-    try {
-      irteera.itxi();
-      ADD_FAILURE() << "no failure raised";
-    } catch (const irteera_akatsa& akatsa) {
-      EXPECT_STREQ(akatsa.what(), GetParam().espero);
-    }
+    EXPECT_THAT(deitu_behin([&irteera] { irteera.itxi(); }), ukatzen_da(GetParam().espero));
   }
   EXPECT_TRUE(gailua.itxita());
   EXPECT_EQ(gailua.jasoa(), "abc");
 }
 
-INSTANTIATE_TEST_SUITE_P(TestuIrteera, Itxiera,
-                         ::testing::Values(itxiera_kasua{"arrunta", std::nullopt, nullptr},
-                                           itxiera_kasua{"eio", EIO, "Input/output error"},
-                                           itxiera_kasua{"edquot", EDQUOT, "Disk quota exceeded"},
-                                           itxiera_kasua{"errnorik_gabe", 0, ""}),
+INSTANTIATE_TEST_SUITE_P(TestuIrteera, KorronteItxiera,
+                         ::testing::Values(korronte_itxiera_kasua{"arrunta", std::nullopt, nullptr},
+                                           korronte_itxiera_kasua{"eio", EIO, "Input/output error"},
+                                           korronte_itxiera_kasua{"edquot", EDQUOT, "Disk quota exceeded"},
+                                           korronte_itxiera_kasua{"errnorik_gabe", 0, ""}),
                          izenaz);
 
 TEST_F(TestuIrteera, ZutabeGainezkatzeakEzDuEzerIdazten) {
@@ -290,7 +267,7 @@ TEST_F(TestuIrteera, ZutabeGainezkatzeakEzDuEzerIdazten) {
   const irteera_kokapena muga{max32 - 2, 1, 1};
   irteera_ = testu_irteera{korrontea_.get(), muga};
   EXPECT_THROW(irteera_.jarri_katea("abc"), gainezkatzea);
-  EXPECT_THROW(irteera_.jarri_eremua<hamartarra_11>(0), gainezkatzea);
+  EXPECT_THROW(irteera_.jarri_eremua<hamartarra_11_zutabetan>(0), gainezkatzea);
   EXPECT_EQ(irteera_.kokapena(), muga);
   irteera_.jarri_katea("ab");  // still fits: the column becomes the largest value
   EXPECT_EQ(irteera_.kokapena().zutabea, max32);

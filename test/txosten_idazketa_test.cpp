@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "espero.hpp"
 #include "kasu_izenak.hpp"
@@ -21,35 +21,28 @@
 namespace zerrenda::proba {
 namespace {
 
+using proba::PrintTo;
+
 struct buffer_kasua {
   const char* izena;
   const char* aukera;  // stdbuf's, for stderr
 };
 
-void PrintTo(const buffer_kasua& kasua, std::ostream* os) { *os << kasua.izena; }
-
 class ErroreBufferra : public ::testing::TestWithParam<buffer_kasua> {
  protected:
   void SetUp() override {
-#ifdef ZERRENDA_SANITIZED
-    GTEST_SKIP()
-        << "a sanitized program takes no preloaded library, and LeakSanitizer cannot run under strace";
-#endif
     if (dinamikoa == nullptr) GTEST_SKIP() << "this build has no dynamically linked copy of the program";
     if (!badago_bidean("stdbuf")) GTEST_SKIP() << "stdbuf is not installed";
     if (const std::string eragozpena = strace_eragozpena(); !eragozpena.empty()) GTEST_SKIP() << eragozpena;
   }
 };
 
-// How many lines of a trace are a write to `fd`.
+// How many calls of a trace are a write to `fd`.
 std::size_t idazketak(const std::string& aztarna, int fd) {
   const std::string hasiera = "write(" + std::to_string(fd) + ", ";
-  std::istringstream lerroak{aztarna};
-  std::size_t zenbat = 0;
-  for (std::string lerroa; std::getline(lerroak, lerroa);) {
-    if (lerroa.rfind(hasiera, 0) == 0) ++zenbat;
-  }
-  return zenbat;
+  const std::vector<std::string> deiak = aztarnaren_deiak(aztarna);
+  return static_cast<std::size_t>(std::count_if(
+      deiak.begin(), deiak.end(), [&hasiera](const std::string& deia) { return deia.starts_with(hasiera); }));
 }
 
 // stdout a full device: the heading is refused, and the report follows.
@@ -58,8 +51,8 @@ TEST_P(ErroreBufferra, TxostenaIdazketaBakarrean) {
   // by its descriptor, inherited.
   const korronte_jabea aztarna{std::tmpfile()};
   ASSERT_NE(aztarna, nullptr) << std::strerror(errno);
-  agindua a{{"strace", "-qq", "-e", "trace=write", "-o", "/dev/fd/" + std::to_string(fileno(aztarna.get())),
-             "stdbuf", GetParam().aukera, dinamikoa}};
+  agindua a = straceren_bidez({"-e", "trace=write", "-o", "/dev/fd/" + std::to_string(fileno(aztarna.get()))},
+                              {"stdbuf", GetParam().aukera, dinamikoa});
   a.irteera = hartzailea::gailu_betea;
   const emaitza e = abiarazi(a);
   const std::string deiak = korrontea_irakurri(aztarna.get());
