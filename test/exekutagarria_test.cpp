@@ -50,6 +50,9 @@ void arrunta_da(const emaitza& e) {
 class Hartzailea : public ::testing::TestWithParam<hartzailea> {};
 
 TEST_P(Hartzailea, ByteBerakEtaEgoera0) {
+  if (GetParam() == hartzailea::terminal_gordina) {
+    if (const std::string eragozpena = terminal_eragozpena(); !eragozpena.empty()) GTEST_SKIP() << eragozpena;
+  }
   agindua a{programa()};
   a.irteera = GetParam();
   if (GetParam() != hartzailea::terminal_gordina) a.errorea = GetParam();

@@ -261,4 +261,15 @@ std::string strace_eragozpena() {
   return {};
 }
 
+std::string terminal_eragozpena() {
+  int nagusia = -1;
+  int morroia = -1;
+  if (openpty(&nagusia, &morroia, nullptr, nullptr, nullptr) != 0) {
+    return std::string{"no pseudo-terminal can be opened here (openpty: "} + std::strerror(errno) + ")";
+  }
+  (void)close(nagusia);
+  (void)close(morroia);
+  return {};
+}
+
 }  // namespace zerrenda::proba

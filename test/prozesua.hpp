@@ -74,6 +74,10 @@ struct emaitza {
 // trace), or empty when it can.
 [[nodiscard]] std::string strace_eragozpena();
 
+// Why no pseudo-terminal can be had here (a build root without /dev/pts,
+// say), or empty when one can.
+[[nodiscard]] std::string terminal_eragozpena();
+
 // `exekutatzekoa` (argv, from argv[0]) run under strace with `aukerak`,
 // quietly: strace tells nothing of its own on stderr but the trace, when
 // `aukerak` send it there.
