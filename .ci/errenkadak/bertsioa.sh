@@ -11,9 +11,10 @@
 # As root the root is a plain chroot; as a user, a user namespace
 # (mmdebstrap --mode=unshare) where this machine allows one, and otherwise
 # the row is skipped, saying why. Either way every process of the run lives
-# in a PID namespace and every mount in a mount namespace of the run's own,
-# so that none outlives it, even when it fails or is interrupted; the root
-# itself is made under BUILD_DIR and removed by mmdebstrap at the end.
+# in a PID namespace of the run's own, and every mount in a mount namespace
+# of its own or, where there can be none (in a chroot), is unmounted when
+# the row ends: none outlives it, even when it fails or is interrupted. The
+# root itself is made under BUILD_DIR and removed by mmdebstrap at the end.
 # Nothing is written outside BUILD_DIR.
 #
 # Exit status: 0 when every inner row passed; 77 after "SKIP: ..." when the
@@ -39,9 +40,15 @@ mkdir -p "$etxea" "$TMPDIR"
 
 if [ "$(id -u)" -eq 0 ]; then
   modua=root
-  # The run's own PID and mount namespaces: when its first process ends,
-  # the kernel kills the rest, and the mounts go with the namespace.
-  inguratzailea=(unshare --pid --fork --kill-child --mount --propagation private)
+  # The run's own PID namespace: when its first process ends, the kernel
+  # kills the rest. And its own mount namespace, whose mounts go with it;
+  # but in a chroot, where / is no mount point, the kernel cannot make the
+  # new namespace's mounts private, so there the mounts are left to
+  # mmdebstrap and to this script's own clean-up below.
+  inguratzailea=(unshare --pid --fork --kill-child)
+  if mountpoint -q /; then
+    inguratzailea+=(--mount --propagation private)
+  fi
 elif erabiltzaile_izen_eremua "$eraikuntza/unshare.log"; then
   # mmdebstrap makes the user, PID and mount namespaces itself.
   modua=unshare
@@ -51,6 +58,16 @@ else
     "(unshare --user --map-auto: $(head -n 1 "$eraikuntza/unshare.log")), and is not root"
   exit 77
 fi
+
+# Whatever is still mounted under BUILD_DIR when the row ends, however it
+# ends, is unmounted, the deepest first.
+askatu() {
+  local lotua
+  awk -v k="$eraikuntza/" 'index($2, k) == 1 {print $2}' /proc/self/mounts | sort -r |
+    while read -r lotua; do umount -l "$lotua" || true; done
+}
+trap askatu EXIT
+trap 'exit 143' TERM INT
 
 # The archive this machine's apt uses, which is known to be reachable.
 ispilua=$(debian_ispilua)
