@@ -4,6 +4,7 @@
 # write SAMPLE and carry no symbol table; the man page must be where man
 # looks for it.
 set -euo pipefail
+hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 eraikuntza=$1
 lagina=$2
 aurrizkia=$(mktemp -d)
@@ -11,10 +12,7 @@ trap 'rm -rf "$aurrizkia"' EXIT
 cmake --install "$eraikuntza" --prefix "$aurrizkia" --strip >/dev/null
 programa=$aurrizkia/bin/erakutsi_zerrenda
 "$programa" | cmp - "$lagina"
-if readelf -S -W "$programa" | grep -q '\.symtab\|\.debug_'; then
-  echo "FAIL: the installed program is not stripped"
-  exit 1
-fi
+"$hemen/biluztua.sh" "$programa"
 test -f "$aurrizkia/share/man/man1/erakutsi_zerrenda.1"
 MANPATH="$aurrizkia/share/man" man -w erakutsi_zerrenda >/dev/null
 echo "installed: $(cd "$aurrizkia" && find . -type f | sort | tr '\n' ' ')"
