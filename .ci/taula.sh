@@ -15,7 +15,7 @@ taula_irakurri() {
   local fitxategia taula_karpeta lerroa mota izena zatiak
   local bertsioa bertsio_agindua="" bertsio_paketeak="" arku_agindua="" arku_paketeak=""
   local tripleta qemu ematen_dute agindu paketeen
-  taula_karpeta=$(dirname "${BASH_SOURCE[0]}")
+  taula_karpeta=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
   fitxategia=$taula_karpeta/taula.txt
   eraikitzeko=()
   errenkadak=()

@@ -12,7 +12,7 @@
 # GLIBCXX_FORCE_NEW and GLIBCPP_FORCE_NEW. The counts repeat on any machine
 # with the same binaries, wherever the build tree is.
 set -euo pipefail
-hemen=$(cd "$(dirname "$0")" && pwd)
+hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # 7,500 for the writes and everything before them, and 310 for the close
 # of stdout at the end (fclose), measured by removing that one call. A
 # static PIE (a static executable of type DYN) also relocates itself before

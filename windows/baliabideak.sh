@@ -18,10 +18,11 @@ baliabideak=$4
 bertsioa=$5
 azalpena=$6
 lizentzia=$7
+hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=exekutagarria_atera.sh
-. "$(dirname "$0")/exekutagarria_atera.sh"
+. "$hemen/exekutagarria_atera.sh"
 # shellcheck source=wine_deia.sh
-. "$(dirname "$0")/wine_deia.sh"
+. "$hemen/wine_deia.sh"
 exekutagarria_atera "$zipa" "$izena"
 programa_izena=${izena%%-*}
 txarrak=0

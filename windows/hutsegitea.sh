@@ -15,11 +15,12 @@ izena=$2
 irteera=$3
 testua=$4
 hodi_itxia=$5
+hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=exekutagarria_atera.sh
-. "$(dirname "$0")/exekutagarria_atera.sh"
+. "$hemen/exekutagarria_atera.sh"
 exekutagarria_atera "$zipa" "$izena"
 # shellcheck source=wine_deia.sh
-. "$(dirname "$0")/wine_deia.sh"
+. "$hemen/wine_deia.sh"
 
 egoera=0
 case $irteera in

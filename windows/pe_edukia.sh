@@ -12,8 +12,9 @@ set -euo pipefail
 objdump=$1
 zipa=$2
 izena=$3
+hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=exekutagarria_atera.sh
-. "$(dirname "$0")/exekutagarria_atera.sh"
+. "$hemen/exekutagarria_atera.sh"
 exekutagarria_atera "$zipa" "$izena"
 
 goiburuak=$("$objdump" -p "$programa")

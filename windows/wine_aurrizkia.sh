@@ -9,8 +9,9 @@
 set -euo pipefail
 wine_karpeta=$1
 mkdir -p "$TMPDIR"
+hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=wine_deia.sh
-. "$(dirname "$0")/wine_deia.sh"
+. "$hemen/wine_deia.sh"
 if [ -f "$WINEPREFIX/system.reg" ]; then
   echo "wine's prefix is ready: $WINEPREFIX"
   exit 0

@@ -15,6 +15,9 @@ eraikuntza=$(realpath "$2")
 zipa=$3
 izena=$4
 objdump=$5
+hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
+# shellcheck source=../test/egiaztapenak/lagungarriak.sh
+. "$hemen/../test/egiaztapenak/lagungarriak.sh"
 lana=$(mktemp -d)
 trap 'rm -rf "$lana"' EXIT
 
@@ -26,19 +29,12 @@ bigarrena=$kopia/build/windows
 if ! (cd "$kopia" && umask 002 && export TZ=UTC-14 &&
   cmake --preset windows -D BUILD_TESTING=OFF &&
   cmake --build --preset windows --target zerrenda_zipa) >"$lana/eraikuntza.log" 2>&1; then
-  echo "FAIL: the second build failed; the end of its log:"
-  tail -n 40 "$lana/eraikuntza.log"
-  exit 1
+  huts_egin "the second build failed" "$lana/eraikuntza.log" 40
 fi
 zipa2=$bigarrena/$(basename "$zipa")
 [ -f "$zipa2" ] || { echo "FAIL: the second build made no $(basename "$zipa")"; exit 1; }
 
-if ! cmp "$zipa" "$zipa2"; then
-  if command -v diffoscope >/dev/null 2>&1; then
-    diffoscope --text - "$zipa" "$zipa2" | head -n 200 || true
-  else
-    echo "diffoscope is not installed: it would show where the two differ"
-  fi
+if ! berdinak_dira "$zipa" "$zipa2"; then
   echo "FAIL: the two builds' zips differ"
   exit 1
 fi

@@ -21,22 +21,21 @@
 # root cannot be made here or an inner row was skipped (outside CI); 1
 # otherwise.
 set -euo pipefail
-hemen=$(dirname "$(realpath "$0")")
+hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 iturburua=$(realpath "$hemen/../..")
 bertsioa=${1:?usage: bertsioa.sh CODENAME [BUILD_DIR]}
 eraikuntza=${2:-$iturburua/build/$bertsioa}
 # shellcheck source=deb/lagungarriak.sh
 . "$hemen/deb/lagungarriak.sh"
+# shellcheck source=../../test/egiaztapenak/lagungarriak.sh
+. "$iturburua/test/egiaztapenak/lagungarriak.sh"
 
 "$iturburua/test/egiaztapenak/behar_du.sh" mmdebstrap unshare setsid -- true
 
 rm -rf "$eraikuntza"
 mkdir -p "$eraikuntza"
 eraikuntza=$(realpath "$eraikuntza")
-etxea=$eraikuntza/etxea
-export HOME=$etxea TMPDIR=$eraikuntza/tmp
-export XDG_CONFIG_HOME=$etxea/.config XDG_CACHE_HOME=$etxea/.cache XDG_DATA_HOME=$etxea/.local/share
-mkdir -p "$etxea" "$TMPDIR"
+etxea_eraikuntzan "$eraikuntza"
 
 if [ "$(id -u)" -eq 0 ]; then
   modua=root

@@ -10,18 +10,17 @@
 #  - unpacked elsewhere, README.md's first command, as a newcomer pastes it,
 #    builds the program there, which writes test/data/irteera.txt.
 set -euo pipefail
-hemen=$(dirname "$(realpath "$0")")
+hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 iturburua=$(realpath "$hemen/../..")
 eraikuntza=${1:-$iturburua/build/dist-proba}
-# shellcheck source=deb/lagungarriak.sh
-. "$hemen/deb/lagungarriak.sh"
+# shellcheck source=../../test/egiaztapenak/lagungarriak.sh
+. "$iturburua/test/egiaztapenak/lagungarriak.sh"
 "$iturburua/test/egiaztapenak/behar_du.sh" cmake ninja tar gzip git -- true
 
 rm -rf "$eraikuntza"
 mkdir -p "$eraikuntza"
 eraikuntza=$(realpath "$eraikuntza")
-export HOME=$eraikuntza/etxea TMPDIR=$eraikuntza/tmp
-mkdir -p "$HOME" "$TMPDIR"
+etxea_eraikuntzan "$eraikuntza"
 
 # tarra DIR SOURCE_DIR: makes the tarball of SOURCE_DIR with a build tree in
 # DIR, and says its path.
@@ -62,10 +61,7 @@ chmod -R go-rwx "$kopia"
 find "$kopia" -exec touch -d '2001-02-03 04:05:06' {} +
 if [ "$(id -u)" -eq 0 ]; then chown -R 4321:4321 "$kopia"; fi
 bigarrena=$( (umask 077 && export TZ=UTC-14 && tarra "$eraikuntza/bb/eraikuntza" "$kopia"))
-if ! cmp "$lehena" "$bigarrena"; then
-  if command -v diffoscope >/dev/null 2>&1; then
-    diffoscope --text - "$lehena" "$bigarrena" | head -n 100 || true
-  fi
+if ! berdinak_dira "$lehena" "$bigarrena" 100; then
   echo "FAIL: the tarball made again from the unpacked one differs"
   exit 1
 fi
