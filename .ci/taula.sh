@@ -88,3 +88,23 @@ taula_irakurri() {
   done <"$fitxategia"
 }
 taula_irakurri
+
+# falta_diren_paketeak PACKAGE...: prints, one a line, those of the
+# packages that dpkg does not hold installed. A name without an
+# architecture means this machine's (or all): a copy of another
+# architecture, such as cross-building installs beside the machine's own,
+# does not count.
+falta_diren_paketeak() {
+  local jatorrizkoa paketea egoerak
+  jatorrizkoa=$(dpkg --print-architecture)
+  for paketea in "$@"; do
+    case $paketea in
+      *:*) egoerak=$(dpkg-query -W -f='${db:Status-Status}\n' "$paketea" 2>/dev/null || true) ;;
+      *)
+        egoerak=$(dpkg-query -W -f='${Architecture} ${db:Status-Status}\n' "$paketea" 2>/dev/null |
+          awk -v j="$jatorrizkoa" '$1 == j || $1 == "all" {print $2}' || true)
+        ;;
+    esac
+    grep -qx installed <<<"$egoerak" || echo "$paketea"
+  done
+}
