@@ -16,7 +16,9 @@
 #     included, no error or warning but those of a lintian older than the
 #     package;
 #  6. autopkgtest.sh: debian/tests on the installed package in a throwaway
-#     Debian root made by erroa.sh while the package builds.
+#     Debian root made by erroa.sh while the package builds;
+#  7. pts_gabe.sh: the package built with its tests where there is no
+#     pseudo-terminal (/dev/pts emptied in a mount namespace of its own).
 # Nothing is written outside BUILD_DIR: HOME, TMPDIR and the XDG folders of
 # every tool are in it. Runs as root or as any user, and never asks for
 # more privilege. Exits 0 when every check passed, 1 when one failed (with
@@ -138,9 +140,17 @@ wait "$lintian_prozesua" || egoera=$?
 echo "== lintian"
 sed 's/^/  /' "$eraikuntza/lintian.out"
 [ "$egoera" -eq 0 ] || { echo "FAIL: lintian"; exit 1; }
+pts_saltatu=
+egoera=0
+urratsa pts_gabe "$urratsak/pts_gabe.sh" "$iturburua" "$paketeak" || egoera=$?
+case $egoera in
+  0) ;;
+  77) pts_saltatu="the build without /dev/pts: no mount namespace here" ;;
+  *) exit "$egoera" ;;
+esac
 
-if [ -n "$erroa_saltatu$gurutzatu_saltatu" ]; then
-  for saltatua in "$erroa_saltatu" "$gurutzatu_saltatu"; do
+if [ -n "$erroa_saltatu$gurutzatu_saltatu$pts_saltatu" ]; then
+  for saltatua in "$erroa_saltatu" "$gurutzatu_saltatu" "$pts_saltatu"; do
     [ -z "$saltatua" ] || echo "SKIP: $saltatua; every other check passed"
   done
   exit 77
