@@ -28,10 +28,13 @@ dpkg-source -x "$dsc" "$zuhaitza" >"$karpeta/dpkg-source.log" 2>&1 ||
 
 if unshare --user --map-root-user --mount --fork true >"$karpeta/unshare.log" 2>&1; then
   izen_eremua=(unshare --user --map-root-user --mount --fork)
-elif [ "$(id -u)" -eq 0 ] && unshare --mount --fork true >>"$karpeta/unshare.log" 2>&1; then
-  izen_eremua=(unshare --mount --fork)
+elif [ "$(id -u)" -eq 0 ] && unshare --mount --propagation unchanged --fork true >>"$karpeta/unshare.log" 2>&1; then
+  # In a chroot the root is no mount point whose propagation unshare could
+  # change: /dev is made private inside instead, before anything is
+  # mounted there.
+  izen_eremua=(unshare --mount --propagation unchanged --fork)
 else
-  echo "SKIP: no mount namespace of this user's own here: $(head -n 1 "$karpeta/unshare.log")"
+  echo "SKIP: no mount namespace of this user's own here: $(paste -sd';' "$karpeta/unshare.log")"
   exit 77
 fi
 
@@ -39,6 +42,7 @@ fi
 # shellcheck disable=SC2016 # expanded by the shell inside the namespace
 barruan='
   set -eu
+  mount --make-rprivate /dev 2>/dev/null || mount --make-private /dev/pts
   mount -t tmpfs -o size=16k,mode=0755 pts_gabe /dev/pts
   if (exec 3<>/dev/ptmx) 2>/dev/null; then
     echo "FAIL: /dev/ptmx still opens a pseudo-terminal with /dev/pts emptied" >&2
@@ -54,6 +58,11 @@ egoera=0
 TMPDIR=$zuhaitza.tmp DEB_BUILD_OPTIONS="parallel=$(nproc)" \
   "${izen_eremua[@]}" sh -c "$barruan" pts_gabe "$zuhaitza" >"$egunkaria" 2>&1 || egoera=$?
 head -n 1 "$egunkaria"
+# The tmpfs was the namespace's alone.
+if grep -q '^pts_gabe ' /proc/self/mounts; then
+  echo "FAIL: the empty /dev/pts is mounted outside its namespace too"
+  exit 1
+fi
 [ "$egoera" -eq 0 ] || huts_egin "the build with the tests failed without /dev/pts (status $egoera)" "$egunkaria"
 grep -q '^100% tests passed, 0 tests failed out of [1-9]' "$egunkaria" ||
   huts_egin "the build without /dev/pts did not run the tests, all passing" "$egunkaria"
