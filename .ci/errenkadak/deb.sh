@@ -6,6 +6,9 @@
 #     the tests; the .dsc, unpacked by dpkg-source -x elsewhere, built
 #     again with nocheck, to the same .deb bit for bit; blhc, the contents,
 #     the linkage, hardening-check and Static-Built-Using;
+#  1b. reprotest.sh: Debian's reprotest over the .dsc with nocheck, a
+#     control build against one that varies time, locale, build path,
+#     file order, umask and the rest;
 #  2. kostua.sh: the packaged program's instructions against the floor;
 #  3. stdbuf.sh: one write per piece under every stdbuf mode;
 #  4. gurutzatua.sh: the .dsc cross-built for every architecture of
@@ -118,6 +121,14 @@ urratsa eraikuntza "$urratsak/eraikuntza.sh" "$iturburua" "$paketeak" "$lagina"
 # the other checks.
 "$urratsak/lintian.sh" "$iturburua" "$paketeak" >"$eraikuntza/lintian.out" 2>&1 &
 lintian_prozesua=$!
+reprotest_saltatu=
+egoera=0
+urratsa reprotest "$urratsak/reprotest.sh" "$iturburua" "$paketeak" || egoera=$?
+case $egoera in
+  0) ;;
+  77) reprotest_saltatu="reprotest: a tool it needs is missing" ;;
+  *) exit "$egoera" ;;
+esac
 urratsa kostua "$urratsak/kostua.sh" "$iturburua" "$paketeak"
 urratsa stdbuf "$urratsak/stdbuf.sh" "$paketeak"
 # 77: some architecture or the build with the tests was skipped, saying why.
@@ -149,8 +160,8 @@ case $egoera in
   *) exit "$egoera" ;;
 esac
 
-if [ -n "$erroa_saltatu$gurutzatu_saltatu$pts_saltatu" ]; then
-  for saltatua in "$erroa_saltatu" "$gurutzatu_saltatu" "$pts_saltatu"; do
+if [ -n "$erroa_saltatu$reprotest_saltatu$gurutzatu_saltatu$pts_saltatu" ]; then
+  for saltatua in "$erroa_saltatu" "$reprotest_saltatu" "$gurutzatu_saltatu" "$pts_saltatu"; do
     [ -z "$saltatua" ] || echo "SKIP: $saltatua; every other check passed"
   done
   exit 77
