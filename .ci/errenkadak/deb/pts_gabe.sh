@@ -63,7 +63,7 @@ if grep -q '^pts_gabe ' /proc/self/mounts; then
   echo "FAIL: the empty /dev/pts is mounted outside its namespace too"
   exit 1
 fi
-[ "$egoera" -eq 0 ] || huts_egin "the build with the tests failed without /dev/pts (status $egoera)" "$egunkaria"
+[ "$egoera" -eq 0 ] || huts_egin "the build with the tests failed without /dev/pts (status $egoera)" "$egunkaria" 20
 grep -q '^100% tests passed, 0 tests failed out of [1-9]' "$egunkaria" ||
   huts_egin "the build without /dev/pts did not run the tests, all passing" "$egunkaria"
 echo "pts_gabe: $(grep -o 'tests passed, 0 tests failed out of [0-9]*' "$egunkaria" | tail -n 1), without /dev/pts (${izen_eremua[*]})"
