@@ -17,7 +17,10 @@
 #    also with the tests (-Pcross), which the build runs through qemu-user
 #    registered in binfmt_misc: an instance of a user namespace's own
 #    (binfmt_barruan.sh), nothing registered on this machine. Their .deb
-#    must be bit for bit the one built with nocheck.
+#    must be bit for bit the one built with nocheck. Build-Depends must
+#    take GoogleTest of ARCH: without it in dpkg's database (a copy, less
+#    libgtest-dev:ARCH and libgmock-dev:ARCH), dpkg-checkbuilddeps -a ARCH
+#    finds both missing.
 # Nothing is installed: an architecture whose C library (libc6:ARCH, which
 # dpkg-shlibdeps needs) or cross compiler is missing is skipped, saying
 # what is missing, and so is the build with the tests where the kernel
@@ -180,6 +183,19 @@ for lerroa in "${arkitekturak[@]}"; do
     laburpena+=("$arkitektura: -Pcross skipped")
     continue
   fi
+  # GoogleTest must be taken of ARCH, whatever of this machine's is
+  # installed: with dpkg's database as this machine's less GoogleTest of
+  # ARCH, dpkg-checkbuilddeps must find both packages missing.
+  tila=$karpeta/$arkitektura.dpkg-tila
+  mkdir -p "$tila"
+  cp /var/lib/dpkg/arch "$tila/arch"
+  perl -00 -ne "print unless /^Package: (libgtest-dev|libgmock-dev)\n/m && /^Architecture: $arkitektura\n/m" \
+    /var/lib/dpkg/status >"$tila/status"
+  (cd "$zuhaitza" && dpkg-checkbuilddeps --admindir="$tila" -a "$arkitektura" -P cross) >"$tila.log" 2>&1 || true
+  for gtest_paketea in libgtest-dev libgmock-dev; do
+    grep -q "Unmet build dependencies:.* $gtest_paketea\( \|\$\)" "$tila.log" ||
+      huts_egin "$arkitektura: Build-Depends does not take $gtest_paketea of $arkitektura for -Pcross" "$tila.log"
+  done
   # The test programs load the C++ runtime of ARCH from where the system
   # keeps it: qemu-user finds it there without -L, which the tests could
   # not pass on (and under which qemu 7.2's forked children spin).
