@@ -193,7 +193,7 @@ for lerroa in "${arkitekturak[@]}"; do
     /var/lib/dpkg/status >"$tila/status"
   (cd "$zuhaitza" && dpkg-checkbuilddeps --admindir="$tila" -a "$arkitektura" -P cross) >"$tila.log" 2>&1 || true
   for gtest_paketea in libgtest-dev libgmock-dev; do
-    grep -q "Unmet build dependencies:.* $gtest_paketea\( \|\$\)" "$tila.log" ||
+    grep -qi "unmet build dependencies:.* $gtest_paketea\( \|\$\)" "$tila.log" ||
       huts_egin "$arkitektura: Build-Depends does not take $gtest_paketea of $arkitektura for -Pcross" "$tila.log"
   done
   # The test programs load the C++ runtime of ARCH from where the system
