@@ -8,18 +8,23 @@
 #   paketeak[ROW]      the packages it needs, the build's included;
 #   oharra[ROW]        what its result should add (empty for most rows);
 #   bertsio_errenkadak the rows that run the matrix on another release;
-#   bertsio_hau        this machine's Debian release (its codename).
+#   bertsio_hau        this machine's Debian release (its codename);
+#   deb_proba_arkitekturak  the architectures the package is cross-built
+#                      for with its tests.
+# The packages of other architectures that the package's row needs
+# (NAME:ARCH) are among its packages.
 
 # shellcheck disable=SC2034 # the tables are for the scripts that source this
 taula_irakurri() {
   local fitxategia taula_karpeta lerroa mota izena zatiak
   local bertsioa bertsio_agindua="" bertsio_paketeak="" arku_agindua="" arku_paketeak=""
-  local tripleta qemu ematen_dute agindu paketeen
+  local tripleta qemu ematen_dute agindu paketeen deb_arkua="" deb_arku_probak="" arkua
   taula_karpeta=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
   fitxategia=$taula_karpeta/taula.txt
   eraikitzeko=()
   errenkadak=()
   bertsio_errenkadak=()
+  deb_proba_arkitekturak=()
   declare -gA agindua=() paketeak=() oharra=() bertsio_zenbakia=()
   bertsio_hau=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 
@@ -59,6 +64,11 @@ taula_irakurri() {
           gehitu "$bertsioa" "${bertsio_agindua//@CODENAME@/$bertsioa}" "$bertsio_paketeak"
         done
         ;;
+      deb-arch) deb_arkua=${zatiak[1]} ;;
+      deb-arch-tests)
+        read -r -a deb_proba_arkitekturak <<<"$izena"
+        deb_arku_probak=${zatiak[1]}
+        ;;
       cross)
         arku_paketeak=${zatiak[1]}
         arku_agindua=${zatiak[2]}
@@ -79,6 +89,14 @@ taula_irakurri() {
             ;;
         esac
         gehitu "$izena" "${agindu//@TRIPLET@/$tripleta}" "${paketeen//@QEMU@/$qemu}" "$oharra_hau"
+        # The package's row cross-builds for the architectures this
+        # release ships.
+        if [ -z "$oharra_hau" ] && [ -n "${paketeak[deb]+x}" ]; then
+          paketeak[deb]+=" ${deb_arkua//@NAME@/$izena}"
+          for arkua in "${deb_proba_arkitekturak[@]}"; do
+            [ "$arkua" != "$izena" ] || paketeak[deb]+=" ${deb_arku_probak//@NAME@/$izena}"
+          done
+        fi
         ;;
       *)
         echo "$fitxategia: a line of unknown kind '$mota': $lerroa" >&2

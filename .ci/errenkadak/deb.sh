@@ -1,21 +1,34 @@
 #!/usr/bin/env bash
 # deb.sh [BUILD_DIR]: the Debian package's row. From debian/, with
 # dpkg-buildpackage, in BUILD_DIR (build/deb under the sources by default):
-#  1. eraikuntza.sh: two builds from folders of different names and depths,
-#     compared bit for bit; the tests, blhc, the contents, the linkage,
-#     hardening-check and Static-Built-Using;
+#  1. eraikuntza.sh: the source and binary packages from the upstream
+#     tarball (the dist target's) as PACKAGE_VERSION.orig.tar.gz, with
+#     the tests; the .dsc, unpacked by dpkg-source -x elsewhere, built
+#     again with nocheck, to the same .deb bit for bit; blhc, the contents,
+#     the linkage, hardening-check and Static-Built-Using;
+#  1b. reprotest.sh: Debian's reprotest over the .dsc with nocheck, a
+#     control build against one that varies time, locale, build path,
+#     file order, umask and the rest;
 #  2. kostua.sh: the packaged program's instructions against the floor;
 #  3. stdbuf.sh: one write per piece under every stdbuf mode;
-#  4. lintian.sh: lintian --pedantic over the source and binary packages,
-#     no error or warning but those of a lintian older than the package;
-#  5. autopkgtest.sh: debian/tests on the installed package in a throwaway
-#     Debian root made by erroa.sh while the package builds.
+#  4. gurutzatua.sh: the .dsc cross-built for every architecture of
+#     .ci/taula.txt this release ships (-Pcross,nocheck), each program run
+#     under qemu-user, and for arm64 and s390x with the tests too, under a
+#     binfmt_misc of a user namespace's own;
+#  5. lintian.sh: lintian --pedantic over the .changes, source package
+#     included, no error or warning but those of a lintian older than the
+#     package;
+#  6. autopkgtest.sh: debian/tests on the installed package in a throwaway
+#     Debian root made by erroa.sh while the package builds;
+#  7. pts_gabe.sh: the package built with its tests where there is no
+#     pseudo-terminal (/dev/pts emptied in a mount namespace of its own).
 # Nothing is written outside BUILD_DIR: HOME, TMPDIR and the XDG folders of
 # every tool are in it. Runs as root or as any user, and never asks for
 # more privilege. Exits 0 when every check passed, 1 when one failed (with
 # the end of its log), and 77 after a line "SKIP: <reason>" when a tool is
 # missing, or when this machine allows no throwaway root (a user without
-# user namespaces) and every other check passed.
+# user namespaces), or an architecture's libraries or a binfmt_misc of a
+# user namespace's own are missing, and every other check passed.
 set -euo pipefail
 hemen=$(dirname "$(realpath "$0")")
 iturburua=$(realpath "$hemen/../..")
@@ -94,7 +107,11 @@ urratsa() {  # urratsa NAME COMMAND...: runs one step, timed, its output indente
   shift
   echo "== $izena"
   "$@" 2>&1 | sed 's/^/  /' || egoera=$?
-  echo "   $izena: $([ "$egoera" -eq 0 ] && echo passed || echo failed) in $((SECONDS - hasiera)) s"
+  case $egoera in
+    0) echo "   $izena: passed in $((SECONDS - hasiera)) s" ;;
+    77) echo "   $izena: passed but for what it skipped, in $((SECONDS - hasiera)) s" ;;
+    *) echo "   $izena: failed in $((SECONDS - hasiera)) s" ;;
+  esac
   return "$egoera"
 }
 
@@ -104,8 +121,25 @@ urratsa eraikuntza "$urratsak/eraikuntza.sh" "$iturburua" "$paketeak" "$lagina"
 # the other checks.
 "$urratsak/lintian.sh" "$iturburua" "$paketeak" >"$eraikuntza/lintian.out" 2>&1 &
 lintian_prozesua=$!
+reprotest_saltatu=
+egoera=0
+urratsa reprotest "$urratsak/reprotest.sh" "$iturburua" "$paketeak" || egoera=$?
+case $egoera in
+  0) ;;
+  77) reprotest_saltatu="reprotest: a tool it needs is missing" ;;
+  *) exit "$egoera" ;;
+esac
 urratsa kostua "$urratsak/kostua.sh" "$iturburua" "$paketeak"
 urratsa stdbuf "$urratsak/stdbuf.sh" "$paketeak"
+# 77: some architecture or the build with the tests was skipped, saying why.
+gurutzatu_saltatu=
+egoera=0
+urratsa gurutzatua "$urratsak/gurutzatua.sh" "$iturburua" "$paketeak" "$lagina" || egoera=$?
+case $egoera in
+  0) ;;
+  77) gurutzatu_saltatu="cross builds: some were skipped (the SKIP lines above)" ;;
+  *) exit "$egoera" ;;
+esac
 if [ -n "$erro_prozesua" ]; then
   egoera=0
   wait "$erro_prozesua" || egoera=$?
@@ -117,9 +151,19 @@ wait "$lintian_prozesua" || egoera=$?
 echo "== lintian"
 sed 's/^/  /' "$eraikuntza/lintian.out"
 [ "$egoera" -eq 0 ] || { echo "FAIL: lintian"; exit 1; }
+pts_saltatu=
+egoera=0
+urratsa pts_gabe "$urratsak/pts_gabe.sh" "$iturburua" "$paketeak" || egoera=$?
+case $egoera in
+  0) ;;
+  77) pts_saltatu="the build without /dev/pts: no mount namespace here" ;;
+  *) exit "$egoera" ;;
+esac
 
-if [ -n "$erroa_saltatu" ]; then
-  echo "SKIP: $erroa_saltatu; every other check passed"
+if [ -n "$erroa_saltatu$reprotest_saltatu$gurutzatu_saltatu$pts_saltatu" ]; then
+  for saltatua in "$erroa_saltatu" "$reprotest_saltatu" "$gurutzatu_saltatu" "$pts_saltatu"; do
+    [ -z "$saltatua" ] || echo "SKIP: $saltatua; every other check passed"
+  done
   exit 77
 fi
 echo "deb: every check passed"

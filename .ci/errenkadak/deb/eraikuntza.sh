@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
-# eraikuntza.sh SOURCE_DIR OUT_DIR FIXTURE: builds the Debian package twice
-# with dpkg-buildpackage, from two copies of the sources in folders of
-# different names and depths under OUT_DIR (made anew), and checks that
-#  - the two .deb files (and the -dbgsym ones) are bit for bit the same,
-#    although the first build runs the tests and the second, with nocheck
-#    (build option and profile), does not and never looks for GoogleTest, and the two differ in umask, time zone and TMPDIR; diffoscope
-#    shows why when they are not;
+# eraikuntza.sh SOURCE_DIR OUT_DIR FIXTURE: builds the Debian source and
+# binary packages as Debian builds them, from the upstream tarball, in
+# OUT_DIR (made anew):
+#  - the upstream tarball, made by the dist target from SOURCE_DIR, is
+#    copied as PACKAGE_UPSTREAM.orig.tar.gz and unpacked, its debian/ (the
+#    tarball carries the one git tracks) replaced by SOURCE_DIR's, and
+#    dpkg-buildpackage -us -uc makes the .dsc, the .debian.tar.xz, the
+#    .debs and the .changes with the source, running the tests;
+#  - that .dsc, unpacked by dpkg-source -x into a folder of another name
+#    and depth, must give SOURCE_DIR's debian/, and builds again, with
+#    nocheck (build option and profile: it never looks for GoogleTest),
+#    another umask, time zone and TMPDIR; the two .deb files (and the
+#    -dbgsym ones) must be bit for bit the same; diffoscope shows why
+#    when they are not;
 #  - the first build ran the project's tests and the second ran none;
 #  - blhc finds every compile and link line of both logs built with
 #    Debian's flags;
 #  - the package holds the stripped program, which writes FIXTURE, the
-#    compressed man page, the copyright and the changelog;
+#    compressed man page, the copyright and the Debian changelog;
 #  - the program takes the C library from the system (an interpreter, and
 #    libc.so.6 among its NEEDED) and has the C++ runtime linked in (no
 #    libstdc++.so or libgcc_s.so), and hardening-check finds it a PIE with
@@ -18,9 +25,10 @@
 #  - Static-Built-Using names the source packages, with their versions, of
 #    the C++ runtime's archives as the compiler finds them, Built-Using is
 #    not used, and the -dbgsym package carries neither.
-# The lintian, cost, stdbuf and autopkgtest steps use what it leaves in
-# OUT_DIR. dpkg-buildpackage writes into the parent of each copy, so
-# everything stays under OUT_DIR. HOME and TMPDIR are the caller's.
+# The lintian, cost, stdbuf, cross and autopkgtest steps use what it
+# leaves in OUT_DIR. dpkg-buildpackage writes into the parent of each
+# tree, so everything stays under OUT_DIR. HOME and TMPDIR are the
+# caller's.
 set -euo pipefail
 iturburua=$1
 irteera=$2
@@ -35,30 +43,81 @@ mkdir -p "$irteera"
 irteera=$(realpath "$irteera")
 lehena=$irteera/a/$paketea
 bigarrena=$irteera/bb/ccc/dddd/zerrenda-bigarren-kopia
-"$hemen/../../iturburu_kopia.sh" "$iturburua" "$lehena" "$irteera"
-"$hemen/../../iturburu_kopia.sh" "$iturburua" "$bigarrena" "$irteera"
 lehen_egunkaria=$irteera/a/eraikuntza.log
 bigarren_egunkaria=$irteera/bb/ccc/dddd/eraikuntza.log
+mkdir -p "$irteera/a" "$irteera/bb/ccc/dddd"
+
+# The upstream tarball, as the dist target makes it from these sources.
+goiko_bertsioa=${bertsioa%-*}
+[ "$goiko_bertsioa" != "$bertsioa" ] || { echo "FAIL: version $bertsioa has no Debian revision"; exit 1; }
+dist=$irteera/dist
+if ! cmake -S "$iturburua" -B "$dist" -G Ninja -D BUILD_TESTING=OFF >"$dist.log" 2>&1 ||
+  ! cmake --build "$dist" --target dist >>"$dist.log" 2>&1; then
+  huts_egin "the dist target failed" "$dist.log"
+fi
+goiko_tarra=$(find "$dist" -maxdepth 1 -name '*.tar.gz')
+goiko_karpeta=$(basename "$goiko_tarra" .tar.gz)
+[ "${goiko_karpeta##*-}" = "$goiko_bertsioa" ] ||
+  { echo "FAIL: the upstream tarball is '$goiko_tarra', not of version $goiko_bertsioa"; exit 1; }
+jatorrizkoa=$irteera/a/${paketea}_$goiko_bertsioa.orig.tar.gz
+cp "$goiko_tarra" "$jatorrizkoa"
+echo "upstream tarball: $(basename "$goiko_tarra") as $(basename "$jatorrizkoa")"
+
+# Unpacked, with the packaging of SOURCE_DIR as it stands (the files git
+# knows of) in place of the tarball's debian/.
+mkdir -p "$lehena"
+tar -xzf "$jatorrizkoa" -C "$lehena" --strip-components=1
+kopia=$irteera/kopia
+"$hemen/../../iturburu_kopia.sh" "$iturburua" "$kopia" "$irteera"
+rm -rf "$lehena/debian"
+cp -a "$kopia/debian" "$lehena/debian"
 
 # Nothing from the caller's environment steers the builds: no inherited
 # build options or profiles, no make job server.
 unset DEB_BUILD_OPTIONS DEB_BUILD_PROFILES MAKEFLAGS MFLAGS MAKELEVEL
 lanak=$(nproc)
 
-eraiki() {  # eraiki DIR LOG UMASK TZ PROFILES [BUILD_OPTION...]
-  local karpeta=$1 egunkaria=$2 maskara=$3 ordua=$4 profilak=$5
-  shift 5
+eraiki() {  # eraiki DIR LOG UMASK TZ PROFILES DPKG_BUILDPACKAGE_OPTIONS [BUILD_OPTION...]
+  local karpeta=$1 egunkaria=$2 maskara=$3 ordua=$4 profilak=$5 aukerak=$6
+  shift 6
   mkdir -p "$karpeta.tmp"
+  # shellcheck disable=SC2086 # the options are words
   if ! (cd "$karpeta" && umask "$maskara" && TZ=$ordua TMPDIR=$karpeta.tmp \
     DEB_BUILD_PROFILES=$profilak DEB_BUILD_OPTIONS="parallel=$lanak $*" \
-    dpkg-buildpackage -us -uc -b >"$egunkaria" 2>&1); then
+    dpkg-buildpackage -us -uc $aukerak >"$egunkaria" 2>&1); then
     huts_egin "dpkg-buildpackage in $karpeta" "$egunkaria"
   fi
 }
-# The second build also takes the nocheck profile, under which
-# Build-Depends leaves GoogleTest out.
-eraiki "$lehena" "$lehen_egunkaria" 022 UTC ""
-eraiki "$bigarrena" "$bigarren_egunkaria" 002 UTC-14 nocheck nocheck
+# The source and binary packages, with the tests.
+eraiki "$lehena" "$lehen_egunkaria" 022 UTC "" ""
+dsc=$irteera/a/${paketea}_$bertsioa.dsc
+aldaketak=$irteera/a/${paketea}_${bertsioa}_$arkitektura.changes
+debian_tarra=$irteera/a/${paketea}_$bertsioa.debian.tar.xz
+for fitxategia in "$dsc" "$debian_tarra" "$aldaketak"; do
+  [ -f "$fitxategia" ] || { echo "FAIL: the first build made no $(basename "$fitxategia"):"; ls "$irteera/a"; exit 1; }
+done
+[ "$(sed -n 's/^Format: //p' "$dsc")" = "3.0 (quilt)" ] ||
+  { echo "FAIL: $(basename "$dsc") is not of format 3.0 (quilt)"; cat "$dsc"; exit 1; }
+# The .changes carries the source: the .dsc, the orig tarball and the
+# .debian.tar.xz, and the binary packages.
+[ "$(sed -n 's/^Architecture: //p' "$aldaketak")" = "source $arkitektura" ] ||
+  { echo "FAIL: $(basename "$aldaketak") is not of the source and $arkitektura"; cat "$aldaketak"; exit 1; }
+for fitxategia in "$dsc" "$jatorrizkoa" "$debian_tarra"; do
+  grep -q " $(basename "$fitxategia")\$" "$aldaketak" ||
+    { echo "FAIL: $(basename "$aldaketak") does not list $(basename "$fitxategia")"; cat "$aldaketak"; exit 1; }
+done
+
+# The source package as anyone gets it: dpkg-source -x of the .dsc, whose
+# debian/ is the packaging's, not the one the upstream tarball holds.
+if ! dpkg-source -x "$dsc" "$bigarrena" >"$irteera/bb/dpkg-source.log" 2>&1; then
+  huts_egin "dpkg-source -x could not unpack $(basename "$dsc")" "$irteera/bb/dpkg-source.log"
+fi
+if ! diff -r "$kopia/debian" "$bigarrena/debian" >"$irteera/bb/debian.diff" 2>&1; then
+  huts_egin "the debian/ that $(basename "$dsc") unpacks to is not the packaging's" "$irteera/bb/debian.diff"
+fi
+# Built from there again: the binary packages alone, with the nocheck
+# profile, under which Build-Depends leaves GoogleTest out.
+eraiki "$bigarrena" "$bigarren_egunkaria" 002 UTC-14 nocheck -b nocheck
 
 # The first build ran the project's tests, all passing; the second none.
 if ! grep -q '^100% tests passed, 0 tests failed out of [1-9]' "$lehen_egunkaria"; then
@@ -101,7 +160,7 @@ done
 # The package's contents.
 edukia=$(dpkg-deb -c "$irteera/a/$deb_fitxategia")
 for bidea in ./usr/bin/erakutsi_zerrenda ./usr/share/man/man1/erakutsi_zerrenda.1.gz \
-  "./usr/share/doc/$paketea/copyright" "./usr/share/doc/$paketea/changelog.gz"; do
+  "./usr/share/doc/$paketea/copyright" "./usr/share/doc/$paketea/changelog.Debian.gz"; do
   grep -q " $bidea\$" <<<"$edukia" || { echo "FAIL: $bidea is not in $deb_fitxategia:"; echo "$edukia"; exit 1; }
 done
 if grep -q 'erakutsi_zerrenda\.1$' <<<"$edukia"; then

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # lintian.sh SOURCE_DIR OUT_DIR: lintian, pedantic and with the
-# informational tags, over the source package (made here from a clean copy
-# of the sources, as an upload carries it) and the first build's .changes
-# (from eraikuntza.sh). No error or warning may be left; every tag shown is
-# printed. An override that no longer matches a tag fails, and so does one
+# informational tags, over the first build's .changes (from eraikuntza.sh),
+# which carries the source package (the .dsc, the orig tarball and the
+# .debian.tar.xz) and the binary ones, as an upload does. No error or
+# warning may be left; every tag shown is printed. An override that no longer matches a tag fails, and so does one
 # without a comment line above it giving its reason, and so does a
 # Standards-Version older than the latest Policy lintian knows.
 # A lintian older than the package's fields and Standards-Version warns of
@@ -32,15 +32,11 @@ for gainidazketak in "$iturburua"/debian/*lintian-overrides "$iturburua"/debian/
   fi
 done
 
-# The source package: debian/control's source stanza, debian/rules and
-# the rest are checked only through it.
-iturria=$irteera/iturria
-"$hemen/../../iturburu_kopia.sh" "$iturburua" "$iturria/$paketea" "$irteera"
-if ! (cd "$iturria" && dpkg-source -b "$paketea") >"$iturria/dpkg-source.log" 2>&1; then
-  huts_egin "dpkg-source could not make the source package" "$iturria/dpkg-source.log"
-fi
-dsc=$iturria/${paketea}_$bertsioa.dsc
-[ -f "$dsc" ] || { echo "FAIL: dpkg-source made no $dsc"; exit 1; }
+# The source package is checked through the .changes, and debian/control's
+# source stanza, debian/rules and the rest through the source package.
+dsc=$irteera/a/${paketea}_$bertsioa.dsc
+[ -f "$dsc" ] || { echo "FAIL: no $dsc: eraikuntza.sh did not build the source package"; exit 1; }
+grep -q " $(basename "$dsc")\$" "$aldaketak" || { echo "FAIL: $aldaketak does not carry $(basename "$dsc")"; exit 1; }
 
 # What this lintian knows, from its own data files, where lintian itself
 # reads them: LINTIAN_BASE/data, LINTIAN_BASE being the parent of the
@@ -80,7 +76,7 @@ fi
 
 egunkaria=$irteera/lintian.log
 egoera=0
-lintian -I --pedantic --fail-on error,warning "$dsc" "$aldaketak" >"$egunkaria" 2>&1 || egoera=$?
+lintian -I --pedantic --fail-on error,warning "$aldaketak" >"$egunkaria" 2>&1 || egoera=$?
 # Run as root, lintian says it would rather not be; that is no finding.
 sed 's/running with root privileges is not recommended!//' "$egunkaria"
 # 0: no error or warning; 2: some (--fail-on); anything else, 1 among
@@ -116,4 +112,4 @@ fi
 if grep -q 'unused-override\|mismatched-override' "$egunkaria"; then
   huts_egin "an override no longer matches what lintian finds" "$egunkaria"
 fi
-echo "lintian: no other error or warning in $(basename "$dsc") and $(basename "$aldaketak")"
+echo "lintian: no other error or warning in $(basename "$aldaketak"), $(basename "$dsc") included"

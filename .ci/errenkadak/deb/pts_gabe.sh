@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# pts_gabe.sh SOURCE_DIR OUT_DIR: the package, with its tests, builds where
+# there is no pseudo-terminal, as in a build root without /dev/pts. The
+# .dsc that eraikuntza.sh left in OUT_DIR, unpacked by dpkg-source -x, is
+# built by dpkg-buildpackage -b in a mount namespace of its own whose
+# /dev/pts is an empty tmpfs: /dev/ptmx then finds no devpts beside it and
+# opening it fails with "No such device", which is checked before the
+# build. The namespace is a user namespace's (any user), or, where the
+# kernel gives none (in a chroot), root's own; else the step is skipped.
+# Nothing outside the namespace sees the tmpfs. HOME and TMPDIR are the
+# caller's.
+set -euo pipefail
+iturburua=$1
+irteera=$(realpath "$2")
+hemen=$(dirname "$(realpath "$0")")
+# shellcheck source=lagungarriak.sh
+. "$hemen/lagungarriak.sh"
+paketearen_datuak "$iturburua"
+dsc=$irteera/a/${paketea}_$bertsioa.dsc
+[ -f "$dsc" ] || { echo "FAIL: no $dsc: eraikuntza.sh did not build the source package"; exit 1; }
+karpeta=$irteera/pts-gabe
+rm -rf "$karpeta"
+mkdir -p "$karpeta"
+zuhaitza=$karpeta/$paketea
+egunkaria=$karpeta/eraikuntza.log
+dpkg-source -x "$dsc" "$zuhaitza" >"$karpeta/dpkg-source.log" 2>&1 ||
+  huts_egin "dpkg-source -x of $(basename "$dsc")" "$karpeta/dpkg-source.log"
+
+if unshare --user --map-root-user --mount --fork true >"$karpeta/unshare.log" 2>&1; then
+  izen_eremua=(unshare --user --map-root-user --mount --fork)
+elif [ "$(id -u)" -eq 0 ] && unshare --mount --propagation unchanged --fork true >>"$karpeta/unshare.log" 2>&1; then
+  # In a chroot the root is no mount point whose propagation unshare could
+  # change: /dev is made private inside instead, before anything is
+  # mounted there.
+  izen_eremua=(unshare --mount --propagation unchanged --fork)
+else
+  echo "SKIP: no mount namespace of this user's own here: $(paste -sd';' "$karpeta/unshare.log")"
+  exit 77
+fi
+
+# The build, inside: /dev/pts emptied first, and /dev/ptmx must fail.
+# shellcheck disable=SC2016 # expanded by the shell inside the namespace
+barruan='
+  set -eu
+  mount --make-rprivate /dev 2>/dev/null || mount --make-private /dev/pts
+  mount -t tmpfs -o size=16k,mode=0755 pts_gabe /dev/pts
+  if (exec 3<>/dev/ptmx) 2>/dev/null; then
+    echo "FAIL: /dev/ptmx still opens a pseudo-terminal with /dev/pts emptied" >&2
+    exit 1
+  fi
+  echo "no pseudo-terminal here: $( (exec 3<>/dev/ptmx) 2>&1 | sed "s/.*: //")"
+  cd "$1"
+  exec dpkg-buildpackage -us -uc -b
+'
+unset DEB_BUILD_PROFILES MAKEFLAGS MFLAGS MAKELEVEL
+mkdir -p "$zuhaitza.tmp"
+egoera=0
+TMPDIR=$zuhaitza.tmp DEB_BUILD_OPTIONS="parallel=$(nproc)" \
+  "${izen_eremua[@]}" sh -c "$barruan" pts_gabe "$zuhaitza" >"$egunkaria" 2>&1 || egoera=$?
+head -n 1 "$egunkaria"
+# The tmpfs was the namespace's alone.
+if grep -q '^pts_gabe ' /proc/self/mounts; then
+  echo "FAIL: the empty /dev/pts is mounted outside its namespace too"
+  exit 1
+fi
+[ "$egoera" -eq 0 ] || huts_egin "the build with the tests failed without /dev/pts (status $egoera)" "$egunkaria" 20
+grep -q '^100% tests passed, 0 tests failed out of [1-9]' "$egunkaria" ||
+  huts_egin "the build without /dev/pts did not run the tests, all passing" "$egunkaria"
+echo "pts_gabe: $(grep -o 'tests passed, 0 tests failed out of [0-9]*' "$egunkaria" | tail -n 1), without /dev/pts (${izen_eremua[*]})"
