@@ -67,6 +67,18 @@ saltatu() {  # saltatu REASON: the check is skipped, and says why
   saltatuak+=("$1")
 }
 
+# libc_eskuragarri ARCH: false only when the archive lists libc6:ARCH, at
+# the version of this machine's own, but fails to give its file, as apt
+# finds when it fetches it into a folder of the row's (no root needed);
+# what apt said goes to ARCH.deskarga.
+libc_eskuragarri() {
+  local bertsioa
+  bertsioa=$(dpkg-query -W -f='${Version}' "libc6:$(dpkg --print-architecture)")
+  mkdir -p "$karpeta/$1.libc"
+  (cd "$karpeta/$1.libc" && apt-get download "libc6:$1=$bertsioa") >"$karpeta/$1.deskarga" 2>&1 ||
+    ! grep -q '^E: Failed to fetch' "$karpeta/$1.deskarga"
+}
+
 # instalatua PACKAGE: whether dpkg has PACKAGE (NAME:ARCH) installed.
 instalatua() {
   [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = installed ]
@@ -164,6 +176,16 @@ for lerroa in "${arkitekturak[@]}"; do
   command -v "$qemu" >/dev/null 2>&1 || faltan+=("qemu-user-static")
   [ -d "/usr/$tripleta/lib" ] || faltan+=("libc6-$arkitektura-cross")
   instalatua "libc6:$arkitektura" || faltan+=("libc6:$arkitektura")
+  # The C library of ARCH is installed by .ci/instalatu, from the archive.
+  # Where the archive lists it but cannot give its file (a mirror that
+  # lacks it), no install could help: that is said, not counted as a
+  # missing tool.
+  if [ "${faltan[*]}" = "libc6:$arkitektura" ] && ! libc_eskuragarri "$arkitektura"; then
+    echo "NOTE: $arkitektura is not cross-built here: the archive cannot give libc6:$arkitektura:" \
+      "$(grep -m 1 '^E: ' "$karpeta/$arkitektura.deskarga" || true)"
+    laburpena+=("$arkitektura: not built here (the archive cannot give libc6:$arkitektura)")
+    continue
+  fi
   if [ "${#faltan[@]}" -gt 0 ]; then
     saltatu "$arkitektura: not installed: ${faltan[*]}"
     laburpena+=("$arkitektura: skipped")
