@@ -14,7 +14,7 @@ lagina=$4
 lana=$(mktemp -d)
 trap 'rm -rf "$lana"' EXIT
 # shellcheck source=wine_deia.sh
-. "$(dirname "$0")/wine_deia.sh"
+. "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/wine_deia.sh"
 
 edukia=$(unzip -Z1 "$zipa")
 espero=$(printf '%s\n' "$izena/erakutsi_zerrenda.exe" "$izena/LICENSE.txt" "$izena/README.txt")

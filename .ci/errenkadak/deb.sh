@@ -30,7 +30,7 @@
 # user namespaces), or an architecture's libraries or a binfmt_misc of a
 # user namespace's own are missing, and every other check passed.
 set -euo pipefail
-hemen=$(dirname "$(realpath "$0")")
+hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 iturburua=$(realpath "$hemen/../..")
 eraikuntza=${1:-$iturburua/build/deb}
 urratsak=$hemen/deb
@@ -57,10 +57,7 @@ eraikuntza=$(realpath "$eraikuntza")
 find "$eraikuntza" -mindepth 1 -maxdepth 1 ! -name "$(basename "$marka")" -exec rm -rf {} +
 touch "$marka"
 # Every tool's HOME, XDG folders and temporary files, in BUILD_DIR.
-etxea=$eraikuntza/etxea
-export HOME=$etxea TMPDIR=$eraikuntza/tmp
-export XDG_CONFIG_HOME=$etxea/.config XDG_CACHE_HOME=$etxea/.cache XDG_DATA_HOME=$etxea/.local/share
-mkdir -p "$etxea" "$TMPDIR"
+etxea_eraikuntzan "$eraikuntza"
 paketeak=$eraikuntza/paketeak
 
 # The throwaway root: in a user namespace where this machine allows one

@@ -33,7 +33,7 @@ set -euo pipefail
 iturburua=$1
 irteera=$2
 lagina=$3
-hemen=$(dirname "$(realpath "$0")")
+hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=lagungarriak.sh
 . "$hemen/lagungarriak.sh"
 paketearen_datuak "$iturburua"
@@ -145,14 +145,7 @@ done
 
 berdinak=1
 for izena in "$deb_fitxategia" "$dbgsym_fitxategia"; do
-  if ! cmp "$irteera/a/$izena" "$irteera/bb/ccc/dddd/$izena"; then
-    berdinak=0
-    if command -v diffoscope >/dev/null 2>&1; then
-      diffoscope --text - "$irteera/a/$izena" "$irteera/bb/ccc/dddd/$izena" | head -n 200 || true
-    else
-      echo "diffoscope is not installed: it would show where the two differ"
-    fi
-  fi
+  berdinak_dira "$irteera/a/$izena" "$irteera/bb/ccc/dddd/$izena" || berdinak=0
 done
 [ "$berdinak" -eq 1 ] || { echo "FAIL: the two builds differ"; exit 1; }
 (cd "$irteera/a" && sha256sum "$deb_fitxategia" "$dbgsym_fitxategia")
@@ -170,10 +163,7 @@ fi
 ireki=$irteera/ireki
 dpkg-deb -x "$irteera/a/$deb_fitxategia" "$ireki"
 programa=$ireki/usr/bin/erakutsi_zerrenda
-if readelf -S -W "$programa" | grep -q '\.symtab\|\.debug_'; then
-  echo "FAIL: the packaged program is not stripped"
-  exit 1
-fi
+"$hemen/../../../test/egiaztapenak/biluztua.sh" "$programa"
 "$programa" | cmp - "$lagina"
 gzip -t "$ireki/usr/share/man/man1/erakutsi_zerrenda.1.gz"
 

@@ -10,7 +10,7 @@
 set -euo pipefail
 modua=$1
 helburua=$2
-hemen=$(dirname "$(realpath "$0")")
+hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=lagungarriak.sh
 . "$hemen/lagungarriak.sh"
 

@@ -30,7 +30,7 @@ set -euo pipefail
 iturburua=$1
 irteera=$(realpath "$2")
 lagina=$(realpath "$3")
-hemen=$(dirname "$(realpath "$0")")
+hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=lagungarriak.sh
 . "$hemen/lagungarriak.sh"
 paketearen_datuak "$iturburua"
@@ -255,8 +255,7 @@ for lerroa in "${arkitekturak[@]}"; do
     huts_egin "$arkitektura: the build with the tests did not run them all, passing" "$proba_egunkaria"
   proba_deba=$karpeta/$arkitektura-probak/${paketea}_${bertsioa}_$arkitektura.deb
   egiaztatu_deba "$arkitektura" "$tripleta" "$qemu" "$proba_deba"
-  if ! cmp "$deb_fitxategia" "$proba_deba"; then
-    command -v diffoscope >/dev/null 2>&1 && { diffoscope --text - "$deb_fitxategia" "$proba_deba" | head -n 100 || true; }
+  if ! berdinak_dira "$deb_fitxategia" "$proba_deba" 100; then
     echo "FAIL: $arkitektura: the build with the tests gives another .deb than the nocheck one"
     exit 1
   fi

@@ -11,7 +11,7 @@ set -euo pipefail
 iturburua=$1
 irteera=$(realpath "$2")
 muga=${3:-1.35}
-hemen=$(dirname "$(realpath "$0")")
+hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=lagungarriak.sh
 . "$hemen/lagungarriak.sh"
 programa=$irteera/ireki/usr/bin/erakutsi_zerrenda

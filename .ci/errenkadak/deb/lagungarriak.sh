@@ -2,15 +2,10 @@
 # Sourced by the Debian package's row and its steps, and by the release
 # row (bash).
 
-# huts_egin MESSAGE LOG [LINES]: says why the step failed, shows the end of
-# the log that tells more (LINES lines, 60 by default), and ends the step
-# with status 1.
-huts_egin() {
-  local mezua=$1 egunkaria=$2 lerroak=${3:-60}
-  echo "FAIL: $mezua; the end of $egunkaria:"
-  tail -n "$lerroak" "$egunkaria"
-  exit 1
-}
+# The helpers every check shares: huts_egin, etxea_eraikuntzan,
+# berdinak_dira.
+# shellcheck source=../../../test/egiaztapenak/lagungarriak.sh
+. "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/../../../test/egiaztapenak/lagungarriak.sh"
 
 # paketearen_datuak SOURCE_DIR: sets paketea, bertsioa and arkitektura, the
 # source package's name and version as debian/changelog gives them and the

@@ -12,7 +12,7 @@
 set -euo pipefail
 iturburua=$1
 irteera=$(realpath "$2")
-hemen=$(dirname "$(realpath "$0")")
+hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=lagungarriak.sh
 . "$hemen/lagungarriak.sh"
 paketearen_datuak "$iturburua"

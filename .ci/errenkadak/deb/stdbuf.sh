@@ -7,7 +7,7 @@
 # report to stderr in exactly one write. Writes are counted by strace.
 set -euo pipefail
 irteera=$(realpath "$1")
-hemen=$(dirname "$(realpath "$0")")
+hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=lagungarriak.sh
 . "$hemen/lagungarriak.sh"
 programa=$irteera/ireki/usr/bin/erakutsi_zerrenda
