@@ -36,9 +36,18 @@ dpkg-source -x "$dsc" "$zuhaitza" >"$karpeta/dpkg-source.log" 2>&1 ||
 
 aldaerak=(-user_group)
 echo "not varied: user_group (needs sudo and accounts made on the machine for the build)"
-if [ ! -c /dev/fuse ]; then
+# File order is varied through disorderfs, a FUSE file system, which this
+# user may not be able to mount (no /dev/fuse, or one it may not open): a
+# try tells.
+disorderfs_aukera() {
+  local proba=$karpeta/disorderfs-proba
+  mkdir -p "$proba/a" "$proba/b"
+  disorderfs "$proba/a" "$proba/b" >"$karpeta/disorderfs.log" 2>&1 || return 1
+  fusermount -u "$proba/b" 2>/dev/null || umount "$proba/b"
+}
+if ! disorderfs_aukera; then
   aldaerak+=(-fileordering)
-  echo "not varied: fileordering (no /dev/fuse here for disorderfs)"
+  echo "not varied: fileordering (disorderfs cannot mount here: $(tail -n 1 "$karpeta/disorderfs.log"))"
 fi
 if ! unshare -r --uts true >"$karpeta/unshare.log" 2>&1; then
   aldaerak+=(-domain_host)
