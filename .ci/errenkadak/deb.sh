@@ -64,7 +64,7 @@ paketeak=$eraikuntza/paketeak
 # (autopkgtest's unshare runner maps the user's subordinate ids, as
 # --map-auto does), else, as root, a plain folder for the chroot runner.
 erroa=$eraikuntza/erroa
-erroa_saltatu=
+saltatuak=()  # the checks skipped, each with why, said at the end
 unshare_egunkaria=$eraikuntza/unshare.log
 if erabiltzaile_izen_eremua "$unshare_egunkaria"; then
   erro_modua=unshare
@@ -72,8 +72,7 @@ elif [ "$(id -u)" -eq 0 ]; then
   erro_modua=chroot
 else
   erro_modua=
-  erroa_saltatu="autopkgtest: this user may not make a user namespace with subordinate ids"
-  erroa_saltatu+=" (unshare --user --map-auto: $(head -n 1 "$unshare_egunkaria")), and is not root"
+  saltatuak+=("autopkgtest: this user may not make a user namespace with subordinate ids (unshare --user --map-auto: $(head -n 1 "$unshare_egunkaria")), and is not root")
 fi
 garbitu() {
   # The steps still running in the background end first: they write here.
@@ -112,31 +111,31 @@ urratsa() {  # urratsa NAME COMMAND...: runs one step, timed, its output indente
   return "$egoera"
 }
 
+# urratsa_saltagarria NAME REASON COMMAND...: a step that ends 77 when what
+# it needs is missing here: the row goes on, and REASON is said at the end.
+# Any other failure ends the row.
+urratsa_saltagarria() {
+  local izena=$1 arrazoia=$2 egoera=0
+  shift 2
+  urratsa "$izena" "$@" || egoera=$?
+  case $egoera in
+    0) ;;
+    77) saltatuak+=("$arrazoia") ;;
+    *) exit "$egoera" ;;
+  esac
+}
+
 lagina=$iturburua/test/data/irteera.txt
 urratsa eraikuntza "$urratsak/eraikuntza.sh" "$iturburua" "$paketeak" "$lagina"
 # lintian takes a while on its own and needs nothing else: it runs beside
 # the other checks.
 "$urratsak/lintian.sh" "$iturburua" "$paketeak" >"$eraikuntza/lintian.out" 2>&1 &
 lintian_prozesua=$!
-reprotest_saltatu=
-egoera=0
-urratsa reprotest "$urratsak/reprotest.sh" "$iturburua" "$paketeak" || egoera=$?
-case $egoera in
-  0) ;;
-  77) reprotest_saltatu="reprotest: a tool it needs is missing" ;;
-  *) exit "$egoera" ;;
-esac
+urratsa_saltagarria reprotest "reprotest: a tool it needs is missing" "$urratsak/reprotest.sh" "$iturburua" "$paketeak"
 urratsa kostua "$urratsak/kostua.sh" "$iturburua" "$paketeak"
 urratsa stdbuf "$urratsak/stdbuf.sh" "$paketeak"
 # 77: some architecture or the build with the tests was skipped, saying why.
-gurutzatu_saltatu=
-egoera=0
-urratsa gurutzatua "$urratsak/gurutzatua.sh" "$iturburua" "$paketeak" "$lagina" || egoera=$?
-case $egoera in
-  0) ;;
-  77) gurutzatu_saltatu="cross builds: some were skipped (the SKIP lines above)" ;;
-  *) exit "$egoera" ;;
-esac
+urratsa_saltagarria gurutzatua "cross builds: some were skipped (the SKIP lines above)" "$urratsak/gurutzatua.sh" "$iturburua" "$paketeak" "$lagina"
 if [ -n "$erro_prozesua" ]; then
   egoera=0
   wait "$erro_prozesua" || egoera=$?
@@ -148,18 +147,11 @@ wait "$lintian_prozesua" || egoera=$?
 echo "== lintian"
 sed 's/^/  /' "$eraikuntza/lintian.out"
 [ "$egoera" -eq 0 ] || { echo "FAIL: lintian"; exit 1; }
-pts_saltatu=
-egoera=0
-urratsa pts_gabe "$urratsak/pts_gabe.sh" "$iturburua" "$paketeak" || egoera=$?
-case $egoera in
-  0) ;;
-  77) pts_saltatu="the build without /dev/pts: no mount namespace here" ;;
-  *) exit "$egoera" ;;
-esac
+urratsa_saltagarria pts_gabe "the build without /dev/pts: no mount namespace here" "$urratsak/pts_gabe.sh" "$iturburua" "$paketeak"
 
-if [ -n "$erroa_saltatu$reprotest_saltatu$gurutzatu_saltatu$pts_saltatu" ]; then
-  for saltatua in "$erroa_saltatu" "$reprotest_saltatu" "$gurutzatu_saltatu" "$pts_saltatu"; do
-    [ -z "$saltatua" ] || echo "SKIP: $saltatua; every other check passed"
+if [ "${#saltatuak[@]}" -gt 0 ]; then
+  for saltatua in "${saltatuak[@]}"; do
+    echo "SKIP: $saltatua; every other check passed"
   done
   exit 77
 fi

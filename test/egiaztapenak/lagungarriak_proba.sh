@@ -32,6 +32,9 @@ azkena" ] || huts "huts_egin wrote: $irteera"
   for aldagaia in HOME TMPDIR XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME; do
     case ${!aldagaia} in "$lana/eraikuntza/"*) ;; *) huts "etxea_eraikuntzan: $aldagaia=${!aldagaia}" ;; esac
   done
-  if ! [ -d "$HOME" ] || ! [ -d "$TMPDIR" ]; then huts "etxea_eraikuntzan made no $HOME or $TMPDIR"; fi
+  # The two folders it makes, by the paths it was asked for.
+  for karpeta in "$lana/eraikuntza/etxea" "$lana/eraikuntza/tmp"; do
+    [ -d "$karpeta" ] || huts "etxea_eraikuntzan made no $karpeta"
+  done
 )
 echo "lagungarriak.sh: berdinak_dira, huts_egin and etxea_eraikuntzan as they say"

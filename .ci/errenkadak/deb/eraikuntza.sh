@@ -195,9 +195,7 @@ sed "s|$ireki||" "$gogortzea"
 # C++ runtime that the compiler links in.
 estatiko_eremua=$(dpkg-deb -f "$irteera/a/$deb_fitxategia" Static-Built-Using)
 for artxiboa in libstdc++.a libgcc.a libgcc_eh.a; do
-  fitxategia=$(realpath "$(g++ -print-file-name="$artxiboa")")
-  iturri=$(dpkg-query -W -f='${source:Package} (= ${source:Version})' \
-    "$(dpkg-query -S "$fitxategia" | cut -d: -f1)")
+  iturri=$(artxiboaren_iturria g++ "$artxiboa")
   case ", $estatiko_eremua," in
     *", $iturri,"*) ;;
     *) echo "FAIL: Static-Built-Using '$estatiko_eremua' does not name $iturri, whence $artxiboa"; exit 1 ;;

@@ -145,16 +145,12 @@ egiaztatu_deba() {
   # native one would.
   estatiko_eremua=$(dpkg-deb -f "$deb_fitxategia" Static-Built-Using)
   for artxiboa in libstdc++.a libgcc.a libgcc_eh.a; do
-    fitxategia=$(realpath "$("$tripleta-g++" -print-file-name="$artxiboa")")
-    iturri=$(dpkg-query -W -f='${source:Package} (= ${source:Version})' \
-      "$(dpkg-query -S "$fitxategia" | cut -d: -f1)")
+    iturri=$(artxiboaren_iturria "$tripleta-g++" "$artxiboa")
     case ", $estatiko_eremua," in
       *", $iturri,"*) ;;
       *) echo "FAIL: $arkitektura: Static-Built-Using '$estatiko_eremua' does not name $iturri, whence $artxiboa"; exit 1 ;;
     esac
-    fitxategia=$(realpath "$(g++ -print-file-name="$artxiboa")")
-    natiboa=$(dpkg-query -W -f='${source:Package} (= ${source:Version})' \
-      "$(dpkg-query -S "$fitxategia" | cut -d: -f1)")
+    natiboa=$(artxiboaren_iturria g++ "$artxiboa")
     case ", $estatiko_eremua," in
       *", $natiboa,"*) echo "FAIL: $arkitektura: Static-Built-Using names $natiboa, the native compiler's"; exit 1 ;;
     esac

@@ -43,3 +43,19 @@ debian_ispilua() {
   [ -n "$ispilua" ] || ispilua=$(awk '/^deb / {print $2; exit}' /etc/apt/sources.list 2>/dev/null || true)
   echo "${ispilua:-http://deb.debian.org/debian}"
 }
+
+# dsc_fitxategia OUT_DIR: sets dsc to the source package that eraikuntza.sh
+# built in OUT_DIR, and fails when it is not there. paketearen_datuak first.
+dsc_fitxategia() {
+  dsc=$1/a/${paketea}_$bertsioa.dsc
+  [ -f "$dsc" ] || { echo "FAIL: no $dsc: eraikuntza.sh did not build the source package"; exit 1; }
+}
+
+# artxiboaren_iturria COMPILER ARCHIVE: the source package, with its
+# version, of the archive (libstdc++.a, say) as COMPILER finds it, as
+# Static-Built-Using names it: "NAME (= VERSION)".
+artxiboaren_iturria() {
+  local fitxategia
+  fitxategia=$(realpath "$("$1" -print-file-name="$2")")
+  dpkg-query -W -f='${source:Package} (= ${source:Version})' "$(dpkg-query -S "$fitxategia" | cut -d: -f1)"
+}

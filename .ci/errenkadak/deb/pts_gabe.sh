@@ -16,8 +16,7 @@ hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=lagungarriak.sh
 . "$hemen/lagungarriak.sh"
 paketearen_datuak "$iturburua"
-dsc=$irteera/a/${paketea}_$bertsioa.dsc
-[ -f "$dsc" ] || { echo "FAIL: no $dsc: eraikuntza.sh did not build the source package"; exit 1; }
+dsc_fitxategia "$irteera"
 karpeta=$irteera/pts-gabe
 rm -rf "$karpeta"
 mkdir -p "$karpeta"

@@ -22,8 +22,7 @@ hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=lagungarriak.sh
 . "$hemen/lagungarriak.sh"
 paketearen_datuak "$iturburua"
-dsc=$irteera/a/${paketea}_$bertsioa.dsc
-[ -f "$dsc" ] || { echo "FAIL: no $dsc: eraikuntza.sh did not build the source package"; exit 1; }
+dsc_fitxategia "$irteera"
 for tresna in reprotest faketime disorderfs setarch taskset; do
   command -v "$tresna" >/dev/null 2>&1 || { echo "SKIP: $tresna is not installed"; exit 77; }
 done
