@@ -1,111 +1,192 @@
 # shellcheck shell=bash
-# Sourced by .ci/matrizea, .ci/instalatu and the release row: reads
-# .ci/taula.txt, the one table of the check matrix, into
+# taula.sh: the one reader of .ci/taula.txt, the table of the check matrix.
+#
+# Sourced (by .ci/matrizea, .ci/instalatu and the rows' scripts), it reads
+# the table into
 #   eraikitzeko        the packages the release build needs (an array);
 #   errenkadak         every row of this machine's matrix, in the table's
 #                      order (an array);
 #   agindua[ROW]       the command the row runs from the sources' root;
 #   paketeak[ROW]      the packages it needs, the build's included;
+#   muga[ROW]          its time limit, in seconds;
 #   oharra[ROW]        what its result should add (empty for most rows);
 #   bertsio_errenkadak the rows that run the matrix on another release;
 #   bertsio_hau        this machine's Debian release (its codename);
-#   deb_proba_arkitekturak  the architectures the package is cross-built
-#                      for with its tests.
+#   tripleta[ARCH], qemua[ARCH]   each architecture's triplet and emulator;
+#   deb_arkitekturak   the architectures this release ships, for which the
+#                      package's row cross-builds;
+# and returns 2, saying where, at the first line it cannot read: a table
+# that is half read must not run as if it were whole. ZERRENDA_TAULA names
+# another table (the matrix's own tests give it small ones).
+#
+# Run as a command, it answers one question for the scripts and CMake
+# files that are not written in bash:
+#   bash .ci/taula.sh arch NAME   prints NAME's triplet and emulator.
+#
 # The packages of other architectures that the package's row needs
 # (NAME:ARCH) are among its packages.
 
 # shellcheck disable=SC2034 # the tables are for the scripts that source this
 taula_irakurri() {
-  local fitxategia taula_karpeta lerroa mota izena zatiak
-  local bertsioa bertsio_agindua="" bertsio_paketeak="" arku_agindua="" arku_paketeak=""
-  local tripleta qemu ematen_dute agindu paketeen deb_arkua="" deb_arku_probak="" arkua
-  taula_karpeta=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
-  fitxategia=$taula_karpeta/taula.txt
+  local fitxategia lerroa zenbakia=0 mota izena zatiak=() i
+  local -a arkuak=() txantiloiak=()
+  local -A arku_lerroa=() txantiloia=() jatorrizkoa=()
+  fitxategia=${ZERRENDA_TAULA:-$(dirname "$(realpath "${BASH_SOURCE[0]}")")/taula.txt}
   eraikitzeko=()
   errenkadak=()
   bertsio_errenkadak=()
-  deb_proba_arkitekturak=()
-  declare -gA agindua=() paketeak=() oharra=() bertsio_zenbakia=()
-  bertsio_hau=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+  deb_arkitekturak=()
+  declare -gA agindua=() paketeak=() oharra=() muga=() bertsio_zenbakia=() tripleta=() qemua=()
+  bertsio_hau=${ZERRENDA_BERTSIOA:-$(. /etc/os-release && echo "${VERSION_CODENAME:-}")}
 
-  # Whitespace around '|' and at either end of a field is not part of it.
-  zatitu() {
-    local i zatia
+  okerra() {  # okerra MESSAGE: the table cannot be read on; says where
+    echo "$fitxategia:$zenbakia: $1: $lerroa" >&2
+    return 2
+  }
+  # The fields of a line: split at '|', the white space around each taken
+  # off. The last field of a line that has a command is the command, and
+  # may itself hold '|' (a pipe): the fields past FIELDS are joined back.
+  zatitu() {  # zatitu LINE FIELDS
+    local zatia
     zatiak=()
-    IFS='|' read -r -a zatiak <<<"$1"
+    # read drops one empty field at the end: the '|' added keeps it.
+    IFS='|' read -r -a zatiak <<<"$1|"
+    if [ "${#zatiak[@]}" -gt "$2" ]; then
+      local IFS='|'
+      zatiak=("${zatiak[@]:0:$2-1}" "${zatiak[*]:$2-1}")
+    fi
     for i in "${!zatiak[@]}"; do
       zatia=${zatiak[i]}
       zatia=${zatia#"${zatia%%[![:space:]]*}"}
       zatiak[i]=${zatia%"${zatia##*[![:space:]]}"}
     done
+    [ "${#zatiak[@]}" -eq "$2" ] || okerra "$2 fields wanted, ${#zatiak[@]} found"
   }
-  gehitu() {  # gehitu NAME COMMAND PACKAGES [NOTE]
+  segundoak() {  # segundoak TEXT: a time limit is a whole number of seconds
+    case $1 in '' | *[!0-9]* | 0) okerra "the time limit '$1' is not a number of seconds" ;; esac
+  }
+  gehitu() {  # gehitu NAME LIMIT PACKAGES COMMAND [NOTE]
+    [ -z "${agindua[$1]+x}" ] || okerra "a second row named '$1'" || return
+    [ -n "$4" ] || okerra "row '$1' has no command" || return
     errenkadak+=("$1")
-    agindua[$1]=$2
+    muga[$1]=$2
     paketeak[$1]="${eraikitzeko[*]} $3"
-    oharra[$1]=${4:-}
+    agindua[$1]=$4
+    oharra[$1]=${5:-}
   }
 
+  # First every line is read and checked; the rows made from templates
+  # (the other releases', the architectures') are made once all of it is
+  # known, so that the order of the lines changes the order of the rows
+  # alone.
+  [ -r "$fitxategia" ] || { echo "$fitxategia: cannot be read" >&2; return 2; }
   while IFS= read -r lerroa || [ -n "$lerroa" ]; do
+    zenbakia=$((zenbakia + 1))
     case $lerroa in '#'* | '') continue ;; esac
-    zatitu "$lerroa"
-    read -r mota izena <<<"${zatiak[0]}"
+    jatorrizkoa[$zenbakia]=$lerroa
+    read -r mota izena <<<"${lerroa%%|*}"
     case $mota in
-      build) read -r -a eraikitzeko <<<"${zatiak[1]}" ;;
-      row) gehitu "$izena" "${zatiak[2]}" "${zatiak[1]}" ;;
-      release) bertsio_zenbakia[$izena]=${zatiak[1]} ;;
+      build)
+        zatitu "$lerroa" 2 || return
+        read -r -a eraikitzeko <<<"${zatiak[1]}"
+        ;;
+      row)
+        zatitu "$lerroa" 4 || return
+        segundoak "${zatiak[1]}" || return
+        errenkadak+=("row $zenbakia")
+        txantiloia["row $zenbakia"]="$izena|${zatiak[1]}|${zatiak[2]}|${zatiak[3]}"
+        ;;
+      release)
+        zatitu "$lerroa" 2 || return
+        bertsio_zenbakia[$izena]=${zatiak[1]}
+        ;;
+      release-row | cross)
+        zatitu "$lerroa" 4 || return
+        segundoak "${zatiak[1]}" || return
+        [ -z "${txantiloia[$mota]+x}" ] || okerra "a second '$mota' line" || return
+        txantiloia[$mota]="${zatiak[1]}|${zatiak[2]}|${zatiak[3]}"
+        [ "$mota" = cross ] || errenkadak+=("release-row")
+        ;;
+      deb-arch)
+        zatitu "$lerroa" 2 || return
+        txantiloia[deb-arch]=${zatiak[1]}
+        ;;
+      arch)
+        zatitu "$lerroa" 4 || return
+        [ -n "$izena" ] && [ -n "${zatiak[1]}" ] && [ -n "${zatiak[2]}" ] ||
+          okerra "an architecture needs a name, a triplet and an emulator" || return
+        arkuak+=("$izena")
+        arku_lerroa[$izena]="${zatiak[1]}|${zatiak[2]}|${zatiak[3]}"
+        errenkadak+=("arch $izena")
+        ;;
+      *) okerra "a line of unknown kind '$mota'" || return ;;
+    esac
+  done <"$fitxategia"
+  [ "${#arkuak[@]}" -eq 0 ] || [ -n "${txantiloia[cross]+x}" ] || {
+    zenbakia=0 lerroa="arch ${arkuak[0]}"
+    okerra "architectures, but no 'cross' line to make their rows"
+    return
+  }
+
+  # The rows, in the table's order.
+  local -a lerroak=("${errenkadak[@]}")
+  errenkadak=()
+  local zati_muga zati_paketeak zati_agindua triplet qemu ematen_dute bertsioa ohar
+  for lerroa in "${lerroak[@]}"; do
+    case $lerroa in
+      row\ *)
+        # A fault found now is told at the row's own line.
+        zenbakia=${lerroa#row }
+        IFS='|' read -r izena zati_muga zati_paketeak zati_agindua <<<"${txantiloia[$lerroa]}"
+        lerroa=${jatorrizkoa[$zenbakia]}
+        gehitu "$izena" "$zati_muga" "$zati_paketeak" "$zati_agindua" || return
+        ;;
       release-row)
-        bertsio_paketeak=${zatiak[1]}
-        bertsio_agindua=${zatiak[2]}
+        IFS='|' read -r zati_muga zati_paketeak zati_agindua <<<"${txantiloia[release-row]}"
         # The other releases' rows come first: they are the longest.
         for bertsioa in "${!bertsio_zenbakia[@]}"; do
           [ "$bertsioa" != "$bertsio_hau" ] || continue
           bertsio_errenkadak+=("$bertsioa")
-          gehitu "$bertsioa" "${bertsio_agindua//@CODENAME@/$bertsioa}" "$bertsio_paketeak"
+          gehitu "$bertsioa" "$zati_muga" "$zati_paketeak" "${zati_agindua//@CODENAME@/$bertsioa}" || return
         done
         ;;
-      deb-arch) deb_arkua=${zatiak[1]} ;;
-      deb-arch-tests)
-        read -r -a deb_proba_arkitekturak <<<"$izena"
-        deb_arku_probak=${zatiak[1]}
-        ;;
-      cross)
-        arku_paketeak=${zatiak[1]}
-        arku_agindua=${zatiak[2]}
-        ;;
-      arch)
-        tripleta=${zatiak[1]} qemu=${zatiak[2]} ematen_dute=${zatiak[3]}
-        agindu=${arku_agindua//@NAME@/$izena}
-        paketeen=${arku_paketeak//@TRIPLET@/$tripleta}
-        local oharra_hau="" bertsioa_izenaz
-        case " $ematen_dute " in
-          *" $bertsio_hau "*) ;;
-          *)
-            oharra_hau="Debian releases $izena in"
-            for bertsioa_izenaz in $ematen_dute; do
-              oharra_hau+=" ${bertsio_zenbakia[$bertsioa_izenaz]:-?} ($bertsioa_izenaz)"
-            done
-            oharra_hau+=" only"
-            ;;
-        esac
-        gehitu "$izena" "${agindu//@TRIPLET@/$tripleta}" "${paketeen//@QEMU@/$qemu}" "$oharra_hau"
+      arch\ *)
+        izena=${lerroa#arch }
+        IFS='|' read -r triplet qemu ematen_dute <<<"${arku_lerroa[$izena]}"
+        tripleta[$izena]=$triplet
+        qemua[$izena]=$qemu
+        IFS='|' read -r zati_muga zati_paketeak zati_agindua <<<"${txantiloia[cross]}"
+        zati_agindua=${zati_agindua//@NAME@/$izena}
+        zati_agindua=${zati_agindua//@TRIPLET@/$triplet}
+        zati_paketeak=${zati_paketeak//@NAME@/$izena}
+        zati_paketeak=${zati_paketeak//@TRIPLET@/$triplet}
+        ohar=$(arku_oharra "$izena" "$ematen_dute")
+        gehitu "$izena" "$zati_muga" "${zati_paketeak//@QEMU@/$qemu}" "${zati_agindua//@QEMU@/$qemu}" "$ohar" || return
         # The package's row cross-builds for the architectures this
         # release ships.
-        if [ -z "$oharra_hau" ] && [ -n "${paketeak[deb]+x}" ]; then
-          paketeak[deb]+=" ${deb_arkua//@NAME@/$izena}"
-          for arkua in "${deb_proba_arkitekturak[@]}"; do
-            [ "$arkua" != "$izena" ] || paketeak[deb]+=" ${deb_arku_probak//@NAME@/$izena}"
-          done
+        if [ -z "$ohar" ]; then
+          deb_arkitekturak+=("$izena")
+          [ -z "${paketeak[deb]+x}" ] || paketeak[deb]+=" ${txantiloia[deb-arch]//@NAME@/$izena}"
         fi
         ;;
-      *)
-        echo "$fitxategia: a line of unknown kind '$mota': $lerroa" >&2
-        return 2
-        ;;
     esac
-  done <"$fitxategia"
+  done
 }
-taula_irakurri
+
+# arku_oharra NAME RELEASES: empty when this release ships architecture
+# NAME, else which releases do, for the row's result to say.
+arku_oharra() {
+  local bertsioa zerrenda=""
+  case " $2 " in *" $bertsio_hau "*) return 0 ;; esac
+  for bertsioa in $2; do
+    zerrenda+="${zerrenda:+, }${bertsio_zenbakia[$bertsioa]:-?} ($bertsioa)"
+  done
+  if [ -z "$zerrenda" ]; then
+    echo "no supported Debian release ships $1"
+  else
+    echo "Debian ships $1 in $zerrenda only"
+  fi
+}
 
 # falta_diren_paketeak PACKAGE...: prints, one a line, those of the
 # packages that dpkg does not hold installed. A name without an
@@ -126,3 +207,18 @@ falta_diren_paketeak() {
     grep -qx installed <<<"$egoerak" || echo "$paketea"
   done
 }
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  set -euo pipefail
+  taula_irakurri
+  case "${1:-} ${2:+x}" in
+    "arch x")
+      [ -n "${tripleta[$2]+x}" ] || { echo "$0: no architecture '$2' in the table" >&2; exit 2; }
+      echo "${tripleta[$2]} ${qemua[$2]}"
+      ;;
+    *)
+      echo "usage: $0 arch NAME" >&2
+      exit 2
+      ;;
+  esac
+fi

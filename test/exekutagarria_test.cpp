@@ -15,6 +15,7 @@
 #include "kasu_izenak.hpp"
 #include "programa_hitzak.hpp"
 #include "prozesua.hpp"
+#include "saltatzea.hpp"
 
 namespace zerrenda::proba {
 namespace {
@@ -51,7 +52,8 @@ class Hartzailea : public ::testing::TestWithParam<hartzailea> {};
 
 TEST_P(Hartzailea, ByteBerakEtaEgoera0) {
   if (GetParam() == hartzailea::terminal_gordina) {
-    if (const std::string eragozpena = terminal_eragozpena(); !eragozpena.empty()) GTEST_SKIP() << eragozpena;
+    if (const std::string eragozpena = terminal_eragozpena(); !eragozpena.empty())
+      ZERRENDA_SALTATU(eragozpena);
   }
   agindua a{programa()};
   a.irteera = GetParam();

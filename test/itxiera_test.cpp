@@ -16,6 +16,7 @@
 #include "kasu_izenak.hpp"
 #include "programa_hitzak.hpp"
 #include "prozesua.hpp"
+#include "saltatzea.hpp"
 
 namespace zerrenda::proba {
 namespace {
@@ -31,7 +32,7 @@ emaitza abiarazi_straceren_bidez(const std::vector<std::string>& aukerak) {
 class Itxiera : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const std::string eragozpena = strace_eragozpena(); !eragozpena.empty()) GTEST_SKIP() << eragozpena;
+    if (const std::string eragozpena = strace_eragozpena(); !eragozpena.empty()) ZERRENDA_SALTATU(eragozpena);
   }
 
   // Which close call of a normal run closes stdout, counted from 1 as

@@ -17,6 +17,7 @@
 #include "kasu_izenak.hpp"
 #include "programa_hitzak.hpp"
 #include "prozesua.hpp"
+#include "saltatzea.hpp"
 
 namespace zerrenda::proba {
 namespace {
@@ -31,9 +32,9 @@ struct buffer_kasua {
 class ErroreBufferra : public ::testing::TestWithParam<buffer_kasua> {
  protected:
   void SetUp() override {
-    if (dinamikoa == nullptr) GTEST_SKIP() << "this build has no dynamically linked copy of the program";
-    if (!badago_bidean("stdbuf")) GTEST_SKIP() << "stdbuf is not installed";
-    if (const std::string eragozpena = strace_eragozpena(); !eragozpena.empty()) GTEST_SKIP() << eragozpena;
+    if (dinamikoa == nullptr) ZERRENDA_SALTATU("this build has no dynamically linked copy of the program");
+    if (!badago_bidean("stdbuf")) ZERRENDA_SALTATU("stdbuf is not installed");
+    if (const std::string eragozpena = strace_eragozpena(); !eragozpena.empty()) ZERRENDA_SALTATU(eragozpena);
   }
 };
 

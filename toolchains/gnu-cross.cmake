@@ -19,11 +19,14 @@ set(ZERRENDA_QEMU "" CACHE STRING "qemu-user emulator for the target, e.g. qemu-
 # of their own: they need the settings too.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ZERRENDA_ARKITEKTURA ZERRENDA_TRIPLETA ZERRENDA_QEMU)
 if(NOT ZERRENDA_ARKITEKTURA STREQUAL "" AND ZERRENDA_TRIPLETA STREQUAL "")
-  # The table's line: "arch NAME | TRIPLET | QEMU | RELEASES".
-  file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/../.ci/taula.txt" zerrenda_lerroa
-    REGEX "^arch +${ZERRENDA_ARKITEKTURA} *[|]")
-  if(NOT zerrenda_lerroa MATCHES "^arch +[^ |]+ *[|] *([^ |]+) *[|] *([^ |]+) *[|]")
-    message(FATAL_ERROR "gnu-cross.cmake: no architecture '${ZERRENDA_ARKITEKTURA}' in .ci/taula.txt")
+  # The table has one reader, .ci/taula.sh, which answers this question
+  # too: "TRIPLET QEMU".
+  execute_process(COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/../.ci/taula.sh" arch "${ZERRENDA_ARKITEKTURA}"
+    OUTPUT_VARIABLE zerrenda_arkua ERROR_VARIABLE zerrenda_arku_errorea RESULT_VARIABLE zerrenda_arku_egoera
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT zerrenda_arku_egoera EQUAL 0 OR NOT zerrenda_arkua MATCHES "^([^ ]+) ([^ ]+)$")
+    message(FATAL_ERROR "gnu-cross.cmake: no architecture '${ZERRENDA_ARKITEKTURA}' in .ci/taula.txt: "
+      "${zerrenda_arku_errorea}")
   endif()
   set(ZERRENDA_TRIPLETA "${CMAKE_MATCH_1}" CACHE STRING "" FORCE)
   set(ZERRENDA_QEMU "${CMAKE_MATCH_2}" CACHE STRING "" FORCE)

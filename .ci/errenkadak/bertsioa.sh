@@ -10,16 +10,18 @@
 #
 # As root the root is a plain chroot; as a user, a user namespace
 # (mmdebstrap --mode=unshare) where this machine allows one, and otherwise
-# the row is skipped, saying why. Either way every process of the run lives
+# the row is skipped, saying why (under CI, it fails). The fresh root is
+# entered as a root of its own, not a chroot (erroan_sartu.sh), so that the
+# inner rows can make user namespaces where this machine allows them. Either way every process of the run lives
 # in a PID namespace of the run's own, and every mount in a mount namespace
 # of its own or, where there can be none (in a chroot), is unmounted when
 # the row ends: none outlives it, even when it fails or is interrupted. The
 # root itself is made under BUILD_DIR and removed by mmdebstrap at the end.
 # Nothing is written outside BUILD_DIR.
 #
-# Exit status: 0 when every inner row passed; 77 after "SKIP: ..." when the
-# root cannot be made here or an inner row was skipped (outside CI); 1
-# otherwise.
+# Exit status: 0 when every inner row passed, or was skipped outside CI
+# (the inner JUnit file names it, and the outer row says so); 77 after
+# "SKIP: ..." when the root cannot be made here (outside CI); 1 otherwise.
 set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 iturburua=$(realpath "$hemen/../..")
@@ -53,9 +55,7 @@ elif erabiltzaile_izen_eremua "$eraikuntza/unshare.log"; then
   modua=unshare
   inguratzailea=()
 else
-  echo "SKIP: this user may not make a user namespace with subordinate ids" \
-    "(unshare --user --map-auto: $(head -n 1 "$eraikuntza/unshare.log")), and is not root"
-  exit 77
+  saltatu "this user may not make a user namespace with subordinate ids (unshare --user --map-auto: $(head -n 1 "$eraikuntza/unshare.log")), and is not root"
 fi
 
 # Whatever is still mounted under BUILD_DIR when the row ends, however it
@@ -82,7 +82,7 @@ egoera=0
 "${inguratzailea[@]}" mmdebstrap --mode="$modua" --variant=apt --format=null --quiet \
   --customize-hook="mkdir -p \"\$1$barrua\"" \
   --customize-hook="sync-in '$eraikuntza/iturburua' $barrua" \
-  --customize-hook="chroot \"\$1\" /usr/bin/env -i ${barruko_ingurunea[*]} /bin/bash -c '$barruko_agindua' \
+  --customize-hook="'$hemen/erroan_sartu.sh' \"\$1\" /usr/bin/env -i ${barruko_ingurunea[*]} /bin/bash -c '$barruko_agindua' \
     </dev/null; echo \$? >\"\$1/srv/egoera\"" \
   --customize-hook="mkdir -p \"\$1$barrua/build/matrizea\"" \
   --customize-hook="sync-out $barrua/build/matrizea '$eraikuntza/matrizea'" \
@@ -90,25 +90,22 @@ egoera=0
   "$bertsioa" /dev/null "$ispilua" || egoera=$?
 [ "$egoera" -eq 0 ] || { echo "FAIL: mmdebstrap ended with status $egoera"; exit 1; }
 
-taula=$eraikuntza/matrizea/taula.txt
-[ -f "$taula" ] || { echo "FAIL: the matrix in the $bertsioa root left no table"; exit 1; }
+# The inner matrix's verdict is its CTest's: its JUnit file, one test case
+# a row, goes where the outer row's runner reads its tests' results
+# (ZERRENDA_JUNIT), and is counted here.
+junit=$eraikuntza/matrizea/junit.xml
+[ -f "$junit" ] || { echo "FAIL: the matrix in the $bertsioa root left no JUnit file"; exit 1; }
+[ -z "${ZERRENDA_JUNIT:-}" ] || cp "$junit" "${ZERRENDA_JUNIT}matrizea-$bertsioa.xml"
 barruko_egoera=$(cat "$eraikuntza/egoera")
-# The table's lines between its heading and the line of all rows.
-errenkadak=$(sed '1d;$d' "$taula")
-guztiak=$(grep -c . <<<"$errenkadak")
-gaindituak=$(grep -Ec '^[^ ]+ +passed' <<<"$errenkadak" || true)
-saltatuak=$(grep -E '^[^ ]+ +skipped' <<<"$errenkadak" | awk '{print $1}' | paste -sd' ' || true)
+egoerak=$(sed -n 's/.*<testcase name="\([^"]*\)".* status="\([^"]*\)".*/\2 \1/p' "$junit")
+guztiak=$(grep -c . <<<"$egoerak" || true)
+gaindituak=$(grep -c '^run ' <<<"$egoerak" || true)
 echo "== the matrix in a fresh Debian $bertsioa root ($modua mode):"
-sed 's/^/  /' "$taula"
+sed 's/^/  /' "$eraikuntza/matrizea/taula.txt"
 laburpena="$gaindituak of $guztiak rows passed in Debian $bertsioa"
-[ -z "$saltatuak" ] || laburpena+="; skipped: $saltatuak"
 echo "SUMMARY: $laburpena"
 if [ "$barruko_egoera" -ne 0 ]; then
   echo "FAIL: the matrix in the $bertsioa root ended with status $barruko_egoera"
   exit 1
 fi
-if [ -n "$saltatuak" ]; then
-  echo "SKIP: $laburpena"
-  exit 77
-fi
-[ "$gaindituak" -eq "$guztiak" ] || { echo "FAIL: not every row passed"; exit 1; }
+[ "$guztiak" -gt 0 ] || { echo "FAIL: the matrix in the $bertsioa root ran no row"; exit 1; }

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # behar_du_proba.sh: behar_du.sh's own cases. A missing tool and an strace
 # that cannot trace (one that fails as strace does where ptrace is refused,
-# first on PATH) both skip, with status 77 and a SKIP line that says why;
-# tools that are there and work run the command, whose status is the
-# result.
+# first on PATH) both skip, with status 77 and a SKIP line that says why,
+# outside CI; under CI (CI=true, 1 or yes, as CI services set it) they fail
+# there and then, with status 1 and a FAIL line that says why. Tools that
+# are there and work run the command, whose status is the result. Each case
+# sets CI itself: this test runs under CI too.
 set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 behar_du=$hemen/behar_du.sh
@@ -11,22 +13,31 @@ lana=$(mktemp -d)
 trap 'rm -rf "$lana"' EXIT
 txarra=0
 
-# kasua EXPECTED_STATUS EXPECTED_LINE ARG...: runs behar_du.sh ARG...
+# kasua CI EXPECTED_STATUS EXPECTED_LINE ARG...: runs behar_du.sh ARG...
+# with CI set to CI ("-": unset).
 kasua() {
-  local espero=$1 lerroa=$2 irteera egoera=0
-  shift 2
-  irteera=$("$behar_du" "$@" 2>&1) || egoera=$?
+  local ci=$1 espero=$2 lerroa=$3 irteera egoera=0 ingurunea=(env -u CI)
+  shift 3
+  [ "$ci" = - ] || ingurunea=(env "CI=$ci")
+  irteera=$("${ingurunea[@]}" "$behar_du" "$@" 2>&1) || egoera=$?
   if [ "$egoera" -ne "$espero" ] || ! grep -qxF -- "$lerroa" <<<"$irteera"; then
-    echo "FAIL: behar_du.sh $*: status $egoera, expected $espero with the line '$lerroa'; it wrote:"
+    echo "FAIL: CI=$ci behar_du.sh $*: status $egoera, expected $espero with the line '$lerroa'; it wrote:"
     echo "$irteera"
     txarra=1
   else
-    echo "ok: behar_du.sh $*: $lerroa"
+    echo "ok: CI=$ci behar_du.sh $*: $lerroa"
   fi
 }
 
-kasua 77 "SKIP: zerrenda_ez_dagoen_tresna is not installed" zerrenda_ez_dagoen_tresna -- true
-kasua 3 "bai" sh -- sh -c 'echo bai; exit 3'
+ez_dago="zerrenda_ez_dagoen_tresna is not installed"
+ci_pean="FAIL: under CI nothing may skip, and this would:"
+kasua - 77 "SKIP: $ez_dago" zerrenda_ez_dagoen_tresna -- true
+kasua false 77 "SKIP: $ez_dago" zerrenda_ez_dagoen_tresna -- true
+for ci in true 1 yes; do
+  kasua "$ci" 1 "$ci_pean $ez_dago" zerrenda_ez_dagoen_tresna -- true
+done
+kasua - 3 "bai" sh -- sh -c 'echo bai; exit 3'
+kasua true 3 "bai" sh -- sh -c 'echo bai; exit 3'
 
 mkdir "$lana/bidea"
 cat >"$lana/bidea/strace" <<'STRACE'
@@ -35,7 +46,7 @@ echo "strace: test_ptrace_get_syscall_info: PTRACE_TRACEME: Operation not permit
 exit 1
 STRACE
 chmod +x "$lana/bidea/strace"
-PATH=$lana/bidea:$PATH kasua 77 \
-  "SKIP: strace cannot trace here: strace: test_ptrace_get_syscall_info: PTRACE_TRACEME: Operation not permitted" \
-  strace -- true
+ezin="strace cannot trace here: strace: test_ptrace_get_syscall_info: PTRACE_TRACEME: Operation not permitted"
+PATH=$lana/bidea:$PATH kasua - 77 "SKIP: $ezin" strace -- true
+PATH=$lana/bidea:$PATH kasua true 1 "$ci_pean $ezin" strace -- true
 exit $txarra

@@ -40,3 +40,22 @@ berdinak_dira() {
   fi
   return 1
 }
+
+# ci_da: whether this run is CI's (CI set to true, 1 or yes, as CI services
+# set it). Under CI every tool has been installed, so a check that cannot
+# run is a fault of the run, not of the machine.
+ci_da() {
+  case "${CI:-}" in true | TRUE | True | 1 | yes) return 0 ;; *) return 1 ;; esac
+}
+
+# saltatu REASON: ends a check that cannot run here. Outside CI it is
+# skipped: "SKIP: REASON" and status 77, which CTest counts as skipped.
+# Under CI it fails at once, saying why, with status 1.
+saltatu() {
+  if ci_da; then
+    echo "FAIL: under CI nothing may skip, and this would: $1"
+    exit 1
+  fi
+  echo "SKIP: $1"
+  exit 77
+}

@@ -37,23 +37,17 @@ paketearen_datuak "$iturburua"
 dsc=$irteera/a/${paketea}_$bertsioa.dsc
 [ -f "$dsc" ] || { echo "FAIL: no $dsc: eraikuntza.sh did not build the source package"; exit 1; }
 [ -c /dev/full ] || { echo "FAIL: no /dev/full here"; exit 1; }
-taula=$hemen/../../taula.txt
-banaketa=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-# The architectures whose builds also run the tests, one of each byte
-# order, as the table names them.
+# The architectures this release ships, with their triplets and emulators,
+# as the table names them. Their tests are the architectures' rows' to run.
 # shellcheck source=../../taula.sh
 . "$hemen/../../taula.sh"
-proba_arkitekturak="${deb_proba_arkitekturak[*]}"
-
-# NAME TRIPLET QEMU of each architecture this release ships, from the
-# table's lines "arch NAME | TRIPLET | QEMU | RELEASES".
-mapfile -t arkitekturak < <(awk -F'|' -v banaketa="$banaketa" '$1 ~ /^arch[ \t]/ {
-    for (i = 1; i <= NF; i++) gsub(/^[ \t]+|[ \t]+$/, "", $i)
-    sub(/^arch[ \t]+/, "", $1)
-    n = split($4, bertsioak, /[ \t]+/)
-    for (j = 1; j <= n; j++) if (bertsioak[j] == banaketa) print $1, $2, $3
-  }' "$taula")
-[ "${#arkitekturak[@]}" -gt 0 ] || { echo "FAIL: $taula names no architecture of release '$banaketa'"; exit 1; }
+taula_irakurri || exit 1
+proba_arkitekturak=""
+arkitekturak=()
+for arkua in "${deb_arkitekturak[@]}"; do
+  arkitekturak+=("$arkua ${tripleta[$arkua]} ${qemua[$arkua]}")
+done
+[ "${#arkitekturak[@]}" -gt 0 ] || { echo "FAIL: .ci/taula.txt names no architecture of this release"; exit 1; }
 
 unset DEB_BUILD_OPTIONS DEB_BUILD_PROFILES MAKEFLAGS MFLAGS MAKELEVEL
 lanak=$(nproc)
@@ -166,7 +160,7 @@ for lerroa in "${arkitekturak[@]}"; do
   # DEB_HOST_GNU_TYPE-g++, the table's triplet.
   gnu_mota=$(dpkg-architecture -a "$arkitektura" -q DEB_HOST_GNU_TYPE 2>/dev/null)
   [ "$gnu_mota" = "$tripleta" ] ||
-    { echo "FAIL: $arkitektura: $taula gives the triplet $tripleta, dpkg $gnu_mota"; exit 1; }
+    { echo "FAIL: $arkitektura: .ci/taula.txt gives the triplet $tripleta, dpkg $gnu_mota"; exit 1; }
   faltan=()
   command -v "$tripleta-g++" >/dev/null 2>&1 || faltan+=("g++-$tripleta")
   command -v "$qemu" >/dev/null 2>&1 || faltan+=("qemu-user-static")

@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# matrizea_proba.sh: the check matrix's verdict, over small tables of rows
+# made here (ZERRENDA_TAULA), each run in a folder of its own
+# (ZERRENDA_MATRIZEA_KARPETA): what .ci/run's exit status and table say of
+# a row that passes, fails, skips (with CI set and unset), has a skipped, a
+# disabled or a quietly skipped test, hangs, or loses its status in a pipe;
+# of a malformed table; and of a table whose lines come in another order.
+# Needs ctest, as the matrix does.
+set -euo pipefail
+hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
+erroa=$(realpath "$hemen/../..")
+lana=$(mktemp -d)
+trap 'rm -rf "$lana"' EXIT
+txarra=0
+huts() {
+  echo "FAIL: $*"
+  txarra=1
+}
+
+# A project of three tests whose CTest runs one, skips one and has one
+# disabled; a row runs it as a preset would, its JUnit file where the row
+# is told to put it (ZERRENDA_JUNIT).
+mkdir "$lana/probak"
+cat >"$lana/probak/CTestTestfile.cmake" <<'EOF'
+add_test(ibilia true)
+add_test(saltatua sh -c "echo SKIP: no widget; exit 77")
+set_tests_properties(saltatua PROPERTIES SKIP_RETURN_CODE 77)
+add_test(DISABLED_itzalia true)
+set_tests_properties(DISABLED_itzalia PROPERTIES DISABLED TRUE)
+EOF
+mkdir "$lana/ibilia"
+echo 'add_test(ibilia true)' >"$lana/ibilia/CTestTestfile.cmake"
+probak="ctest --test-dir $lana/probak --output-junit \"\${ZERRENDA_JUNIT}ctest.xml\""
+
+cat >"$lana/taula.txt" <<EOF
+# rows of every kind of end
+build | bash
+row ondo | 60 | | true
+row gaizki | 60 | | echo bad; exit 3
+row salto | 60 | | echo "SKIP: no widget here"; exit 77
+row falta | 60 | zerrenda-ez-dagoen-paketea | true
+row probak | 60 | | $probak
+row isilik | 60 | | $probak >"\$ZERRENDA_JUNIT/ctest.log" 2>&1
+row ibiliak | 60 | | ctest --test-dir $lana/ibilia --output-junit "\${ZERRENDA_JUNIT}ctest.xml"
+row hodia | 60 | | false | cat
+row zintzilik | 2 | | echo waiting; sleep 300
+EOF
+
+# matrizea TABLE OUT CI ROW...: runs the matrix; its status into $egoera,
+# its output into OUT.out, its table into $taula.
+matrizea() {
+  local taula_fitxategia=$1 karpeta=$lana/$2 ci=$3 ingurunea=(env -u CI)
+  shift 3
+  [ "$ci" = - ] || ingurunea=(env "CI=$ci")
+  egoera=0
+  "${ingurunea[@]}" ZERRENDA_TAULA="$taula_fitxategia" ZERRENDA_MATRIZEA_KARPETA="$karpeta" \
+    ZERRENDA_BERTSIOA=bookworm bash "$erroa/.ci/matrizea" "$@" >"$karpeta.out" 2>&1 || egoera=$?
+  taula=$(cat "$karpeta/taula.txt" 2>/dev/null || true)
+}
+# lerroa ROW TEXT: the table's line of ROW says TEXT.
+lerroa() {
+  grep -qE "^$1 +$2( |$)" <<<"$taula" || huts "the table's line of $1 does not say '$2':"$'\n'"$taula"
+}
+# egoera_da STATUS WHAT: the matrix ended with STATUS.
+egoera_da() {
+  [ "$egoera" -eq "$1" ] || huts "$2: the matrix ended $egoera, not $1; it wrote:"$'\n'"$(tail -n 40 "$lana/$karpeta_izena.out")"
+}
+
+# Outside CI, a skipped row, or one with tests that did not run, is shown
+# and does not fail the run.
+karpeta_izena=kanpoan
+matrizea "$lana/taula.txt" kanpoan - ondo salto falta probak isilik ibiliak
+egoera_da 0 "outside CI, rows that passed or skipped"
+lerroa ondo "passed"
+lerroa salto "skipped \(no widget here\)"
+lerroa falta "skipped \(not installed: zerrenda-ez-dagoen-paketea\)"
+lerroa probak "skipped \(tests that did not run: DISABLED_itzalia \(disabled\), saltatua \(notrun\)\)"
+lerroa isilik "skipped \(tests that did not run: DISABLED_itzalia \(disabled\), saltatua \(notrun\)\)"
+lerroa ibiliak "passed"
+[ -s "$lana/kanpoan/junit.xml" ] || huts "the matrix left no JUnit file"
+[ "$(grep -c '<testcase ' "$lana/kanpoan/junit.xml")" -eq 6 ] ||
+  huts "the JUnit file does not hold one test case a row:"$'\n'"$(cat "$lana/kanpoan/junit.xml")"
+
+# Under CI, by every value CI services give it, nothing may skip: the same
+# rows fail the run, each saying why.
+for ci in true 1 yes; do
+  karpeta_izena=ci-$ci
+  matrizea "$lana/taula.txt" "ci-$ci" "$ci" ondo salto falta probak isilik
+  egoera_da 1 "CI=$ci, rows that skipped"
+  lerroa ondo "passed"
+  lerroa salto "failed: under CI nothing may skip; no widget here"
+  lerroa falta "failed: under CI nothing may skip; not installed: zerrenda-ez-dagoen-paketea"
+  lerroa probak "failed: under CI nothing may skip; tests that did not run: DISABLED_itzalia \(disabled\), saltatua \(notrun\)"
+  lerroa isilik "failed: under CI nothing may skip; tests that did not run:"
+  lerroa all "4 of 5 rows failed"
+done
+# A CI variable that does not say so is not CI.
+karpeta_izena=ez-ci
+matrizea "$lana/taula.txt" ez-ci false salto
+egoera_da 0 "CI=false, a row that skipped"
+lerroa salto "skipped \(no widget here\)"
+
+# A failed row, a hung one and one whose status a pipe would lose: each
+# fails, the hung one at its limit, and the rest of the run goes on; the
+# end of each one's log is shown.
+karpeta_izena=hutsak
+matrizea "$lana/taula.txt" hutsak - gaizki hodia zintzilik ondo
+egoera_da 1 "failed, hung and piped rows"
+lerroa gaizki "failed \(status 3\)"
+lerroa hodia "failed \(status 1\)"
+lerroa zintzilik "failed: timed out at its limit of 2 s"
+lerroa ondo "passed"
+lerroa all "3 of 4 rows failed"
+if ! grep -q "^=== zintzilik failed" "$lana/hutsak.out" || ! grep -qx "waiting" "$lana/hutsak.out"; then
+  huts "the hung row's log is not shown:"$'\n'"$(cat "$lana/hutsak.out")"
+fi
+grep -qx "bad" "$lana/hutsak.out" || huts "the failed row's log is not shown"
+
+# A row named that the table does not have, and a table with a line it
+# cannot read: nothing runs, status 2, and the line is named.
+karpeta_izena=ezezaguna
+matrizea "$lana/taula.txt" ezezaguna - ondo ez-dagoena
+egoera_da 2 "a row that is not in the table"
+for okerra in "rwo okerra | 60 | | true" "row okerra | bat | | true" "row okerra | 60 | true" "row ondo | 60 | | true"; do
+  { cat "$lana/taula.txt"; echo "$okerra"; echo "row azkena | 60 | | true"; } >"$lana/okerra.txt"
+  karpeta_izena=okerra
+  matrizea "$lana/okerra.txt" okerra -
+  egoera_da 2 "a table with the line '$okerra'"
+  grep -qF "okerra.txt:12: " "$lana/okerra.out" || huts "the malformed line is not named:"$'\n'"$(cat "$lana/okerra.out")"
+  [ ! -e "$lana/okerra/azkena.log" ] || huts "a malformed table ran its rows"
+done
+
+# The template of the architectures' rows may come after them; a command
+# may hold '|'.
+cat >"$lana/arkuak.txt" <<'EOF'
+build | bash
+release bookworm | 12
+release trixie | 13
+arch bat | bat-linux-gnu | qemu-bat | bookworm
+arch bi | bi-linux-gnu | qemu-bi | trixie
+arch hiru | hiru-linux-gnu | qemu-hiru |
+cross | 60 | | echo "@NAME@ @TRIPLET@ @QEMU@" | tr a-z A-Z | grep -x "[A-Z]* [A-Z]*-LINUX-GNU QEMU-[A-Z]*"
+EOF
+karpeta_izena=arkuak
+matrizea "$lana/arkuak.txt" arkuak - bat bi hiru
+egoera_da 0 "architectures' rows from a template below them"
+lerroa bat "passed"
+lerroa bi "passed \(Debian ships bi in 13 \(trixie\) only\)"
+lerroa hiru "passed \(no supported Debian release ships hiru\)"
+grep -qx "BAT BAT-LINUX-GNU QEMU-BAT" "$lana/arkuak/bat.log" || huts "the row of bat did not run its command:"$'\n'"$(cat "$lana/arkuak/bat.log")"
+
+[ "$txarra" -eq 0 ] && echo "matrix: every verdict as it should be"
+exit "$txarra"
