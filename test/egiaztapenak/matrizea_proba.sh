@@ -44,6 +44,7 @@ row isilik | 60 | | $probak >"\$ZERRENDA_JUNIT/ctest.log" 2>&1
 row ibiliak | 60 | | ctest --test-dir $lana/ibilia --output-junit "\${ZERRENDA_JUNIT}ctest.xml"
 row hodia | 60 | | false | cat
 row zintzilik | 2 | | echo waiting; sleep 300
+row galdua | 60 | | kill -KILL \$PPID
 EOF
 
 # matrizea TABLE OUT CI ROW...: runs the matrix; its status into $egoera,
@@ -100,17 +101,19 @@ matrizea "$lana/taula.txt" ez-ci false salto
 egoera_da 0 "CI=false, a row that skipped"
 lerroa salto "skipped \(no widget here\)"
 
-# A failed row, a hung one and one whose status a pipe would lose: each
-# fails, the hung one at its limit, and the rest of the run goes on; the
-# end of each one's log is shown.
+# A failed row, a hung one, one whose status a pipe would lose and one
+# whose runner is killed before it can tell its result: each fails, the
+# hung one at its limit, and the rest of the run goes on; the end of each
+# one's log is shown.
 karpeta_izena=hutsak
-matrizea "$lana/taula.txt" hutsak - gaizki hodia zintzilik ondo
-egoera_da 1 "failed, hung and piped rows"
+matrizea "$lana/taula.txt" hutsak - gaizki hodia zintzilik galdua ondo
+egoera_da 1 "failed, hung, piped and lost rows"
 lerroa gaizki "failed \(status 3\)"
 lerroa hodia "failed \(status 1\)"
 lerroa zintzilik "failed: timed out at its limit of 2 s"
+lerroa galdua "failed: ended with no result"
 lerroa ondo "passed"
-lerroa all "3 of 4 rows failed"
+lerroa all "4 of 5 rows failed"
 if ! grep -q "^=== zintzilik failed" "$lana/hutsak.out" || ! grep -qx "waiting" "$lana/hutsak.out"; then
   huts "the hung row's log is not shown:"$'\n'"$(cat "$lana/hutsak.out")"
 fi
@@ -126,7 +129,7 @@ for okerra in "rwo okerra | 60 | | true" "row okerra | bat | | true" "row okerra
   karpeta_izena=okerra
   matrizea "$lana/okerra.txt" okerra -
   egoera_da 2 "a table with the line '$okerra'"
-  grep -qF "okerra.txt:12: " "$lana/okerra.out" || huts "the malformed line is not named:"$'\n'"$(cat "$lana/okerra.out")"
+  grep -qF "okerra.txt:$(($(wc -l <"$lana/taula.txt") + 1)): " "$lana/okerra.out" || huts "the malformed line is not named:"$'\n'"$(cat "$lana/okerra.out")"
   [ ! -e "$lana/okerra/azkena.log" ] || huts "a malformed table ran its rows"
 done
 
