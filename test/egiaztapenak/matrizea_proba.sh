@@ -112,6 +112,10 @@ lerroa gaizki "failed \(status 3\)"
 lerroa hodia "failed \(status 1\)"
 lerroa zintzilik "failed: timed out at its limit of 2 s"
 lerroa galdua "failed: ended with no result"
+# It was ended at its limit of 2 s, not left to sleep its 300: the time the
+# table gives it is far below that, whatever the machine's load.
+zintzilik_denbora=$(awk '$1 == "zintzilik" {print $NF + 0}' <<<"$taula")
+[ "${zintzilik_denbora:-999}" -lt 60 ] || huts "the hung row was not ended at its limit: it took ${zintzilik_denbora}s"
 lerroa ondo "passed"
 lerroa all "4 of 5 rows failed"
 if ! grep -q "^=== zintzilik failed" "$lana/hutsak.out" || ! grep -qx "waiting" "$lana/hutsak.out"; then
