@@ -42,13 +42,14 @@ etxea_eraikuntzan "$eraikuntza"
 if [ "$(id -u)" -eq 0 ]; then
   modua=root
   # The run's own PID namespace: when its first process ends, the kernel
-  # kills the rest. And its own mount namespace, whose mounts go with it;
+  # kills the rest. And its own mount namespace, whose mounts go with it,
+  # with a /proc of that PID namespace (bubblewrap finds itself there);
   # but in a chroot, where / is no mount point, the kernel cannot make the
   # new namespace's mounts private, so there the mounts are left to
   # mmdebstrap and to this script's own clean-up below.
   inguratzailea=(unshare --pid --fork --kill-child)
   if mountpoint -q /; then
-    inguratzailea+=(--mount --propagation private)
+    inguratzailea+=(--mount --propagation private --mount-proc)
   fi
 elif erabiltzaile_izen_eremua "$eraikuntza/unshare.log"; then
   # mmdebstrap makes the user, PID and mount namespaces itself.
