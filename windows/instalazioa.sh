@@ -42,7 +42,7 @@ for bestea in "$exekutagarria"?*; do
 done
 
 aurrizkia=$lana/aurrizkia
-if ! cmake --install "$eraikuntza" --prefix "$aurrizkia" >"$lana/instalazioa.log" 2>&1; then
+if ! env -u DESTDIR cmake --install "$eraikuntza" --prefix "$aurrizkia" >"$lana/instalazioa.log" 2>&1; then
   echo "FAIL: the install failed:"
   cat "$lana/instalazioa.log"
   exit 1

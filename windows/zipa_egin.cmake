@@ -26,6 +26,9 @@ endforeach()
 
 file(REMOVE_RECURSE "${lana}")
 set(instalazioa "${lana}/instalazioa")
+# A DESTDIR of the caller's (a `DESTDIR=... ninja install`) would move the
+# install away from DIR.
+unset(ENV{DESTDIR})
 execute_process(
   COMMAND "${CMAKE_COMMAND}" --install "${eraikuntza}" --prefix "${instalazioa}"
   OUTPUT_VARIABLE instalazio_egunkaria ERROR_VARIABLE instalazio_egunkaria
