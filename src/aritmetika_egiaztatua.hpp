@@ -1,11 +1,11 @@
 #pragma once
 
-// Checked 32-bit arithmetic. The numbers the program computes (the squares
-// and the counter) and the output position go through these two functions,
-// so an overflow there is never silent: it raises gainezkatzea instead of
-// wrapping or invoking undefined behaviour. The field code's pointer
-// arithmetic inside its own buffer does not: its bounds are fixed when it
-// is built.
+// Checked 32-bit arithmetic. The numbers the program computes (the squares,
+// the number squared and the loop's count) and the output position go
+// through these two functions, so an overflow there is never silent: it
+// raises gainezkatzea instead of wrapping or invoking undefined behaviour.
+// The field code's pointer arithmetic inside its own buffer does not: its
+// bounds are fixed when it is built.
 
 #include <concepts>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "exekuzioa.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <iterator>
 
 #include "akatsak.hpp"
@@ -33,6 +34,7 @@ std::exception_ptr exekutatu(void (*prozedura)(), testu_irteera& irteera) noexce
 }
 
 txostena::txostena(const std::exception_ptr& hutsegitea) noexcept {
+  assert(hutsegitea);
   try {
     std::rethrow_exception(hutsegitea);
   } catch (const akatsa& programarena) {

@@ -29,7 +29,9 @@ namespace zerrenda {
 // report rethrows it to learn which failure it is. The buffer holds every
 // errno text of the C library's and the program's location whole; a longer
 // text, from another exception's what(), is cut, but the closing line end
-// always has room.
+// always has room. `hutsegitea` holds a failure: a report built from a null
+// one is undefined, as rethrowing it is (a debug build stops at an
+// assertion); exekutatu's null means there is nothing to report.
 class txostena {
  public:
   static constexpr std::size_t edukiera = 256;
@@ -46,9 +48,9 @@ class txostena {
   std::size_t luzera_ = 0;
 };
 
-// Writes the report of `hutsegitea` on `korrontea` in one write, so that it
-// arrives whole. A refused report changes nothing: the run has failed
-// already, and there is nowhere left to say so.
+// Writes the report of `hutsegitea`, a failure and not null, on `korrontea`
+// in one write, so that it arrives whole. A refused report changes nothing:
+// the run has failed already, and there is nowhere left to say so.
 void salatu(const std::exception_ptr& hutsegitea, std::FILE* korrontea) noexcept;
 
 }  // namespace zerrenda

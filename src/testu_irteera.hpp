@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
+#include <system_error>
 
 namespace zerrenda {
 
@@ -19,7 +21,11 @@ namespace zerrenda {
 struct irteera_kokapena {
   std::int32_t zutabea = 1;  // column, counted from 1
   std::int32_t lerroa = 1;   // line, counted from 1
-  std::int32_t orria = 1;    // page, counted from 1; no operation turns it
+  // Page, counted from 1. No operation turns it: the layer sets no page
+  // length and writes no page break, so every line of a run is on page 1.
+  // It is kept because a position says where the next character goes in
+  // full: column, line and page.
+  std::int32_t orria = 1;
 
   friend bool operator==(const irteera_kokapena&, const irteera_kokapena&) = default;
 };
@@ -95,8 +101,12 @@ void testu_irteera::jarri_eremua(std::int32_t balioa) {
   std::array<char, zabalera + irudi_luzera_gehiena(formatua.oinarria)> bufferra;
   std::fill_n(bufferra.begin(), zabalera, ' ');
   char* const irudi_hasiera = bufferra.data() + zabalera;
-  char* const amaiera =
-      std::to_chars(irudi_hasiera, bufferra.data() + bufferra.size(), balioa, formatua.oinarria).ptr;
+  const std::to_chars_result irudia =
+      std::to_chars(irudi_hasiera, bufferra.data() + bufferra.size(), balioa, formatua.oinarria);
+  // The room after the spaces is the longest image of a 32-bit value in
+  // this base: to_chars cannot run out of it.
+  assert(irudia.ec == std::errc{});
+  char* const amaiera = irudia.ptr;
   jarri_katea({std::min(irudi_hasiera, amaiera - formatua.zabalera), amaiera});
 }
 

@@ -54,8 +54,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # CTest, gtest_discover_tests and the tests that start the program run the
 # target's executables through the emulator. It is kept as a full path: a
 # test that starts the program in an empty environment has no PATH to
-# search. -L points it at the target's dynamic loader and libraries, which
-# the test executables link; the static program needs none.
+# search. -L points it at the target's dynamic loader and libraries, for an
+# executable linked dynamically, as a build with this file alone (above)
+# links the tests; the cross preset links every executable -static (its
+# CMAKE_EXE_LINKER_FLAGS), so there none needs them.
 if(NOT ZERRENDA_QEMU STREQUAL "")
   find_program(ZERRENDA_QEMU_BIDEA NAMES ${ZERRENDA_QEMU} NO_CACHE)
   if(NOT ZERRENDA_QEMU_BIDEA)

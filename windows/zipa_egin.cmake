@@ -1,20 +1,23 @@
-# cmake -D exekutagarria=EXE -D lizentzia=LICENSE -D irakurri=README.txt
-#       -D karpeta=NAME -D lana=DIR -D zipa=ZIP -D data=EPOCH -P zipa_egin.cmake
-# Makes ZIP, holding NAME/erakutsi_zerrenda.exe, NAME/LICENSE.txt and
-# NAME/README.txt, from copies of EXE, LICENSE and README.txt in DIR (made
-# anew). LICENSE.txt is LICENSE with CR LF line ends, as Windows's own
-# editors and `type` show text; README.txt comes with them already.
+# cmake -D eraikuntza=BUILD_DIR -D karpeta=NAME -D lana=DIR -D zipa=ZIP
+#       -D data=EPOCH -P zipa_egin.cmake
+# Makes ZIP from BUILD_DIR's install: installs it into DIR (made anew) and
+# puts each file it installed, under its own name, in the folder NAME of
+# the zip, the programs of bin/ first, then the rest by name. For this
+# project's install that is NAME/erakutsi_zerrenda.exe, NAME/LICENSE.txt and
+# NAME/README.txt. Two installed files of one name, or anything installed
+# that is not a plain file, fail.
 #
-# Its bytes depend on the three files and EPOCH alone. A zip stores, for
-# each entry, its mode and its times (the DOS time and the modification,
-# access and change times of the extended field): the copies get fixed
-# modes, whatever the umask, and `cmake -E tar` stores EPOCH for every time
-# when SOURCE_DATE_EPOCH says so. The entries go in in a fixed order, with
-# no folder entry, whose order and times would come from the disk. It also
-# stores the owner's user and group ids, so builds by two users differ.
+# Its bytes depend on the installed files and EPOCH alone. A zip stores,
+# for each entry, its mode and its times (the DOS time and the
+# modification, access and change times of the extended field): the install
+# gives each file a fixed mode, whatever the umask, and `cmake -E tar`
+# stores EPOCH for every time when SOURCE_DATE_EPOCH says so. The entries go
+# in in a fixed order, with no folder entry, whose order and times would
+# come from the disk. It also stores the owner's user and group ids, so
+# builds by two users differ.
 cmake_minimum_required(VERSION 3.25)
 
-set(beharrezkoak exekutagarria lizentzia irakurri karpeta lana zipa data)
+set(beharrezkoak eraikuntza karpeta lana zipa data)
 foreach(aldagaia IN LISTS beharrezkoak)
   if(NOT DEFINED ${aldagaia} OR "${${aldagaia}}" STREQUAL "")
     message(FATAL_ERROR "zipa_egin.cmake: -D ${aldagaia}=... is missing")
@@ -22,25 +25,48 @@ foreach(aldagaia IN LISTS beharrezkoak)
 endforeach()
 
 file(REMOVE_RECURSE "${lana}")
-file(MAKE_DIRECTORY "${lana}/${karpeta}")
+set(instalazioa "${lana}/instalazioa")
+# A DESTDIR of the caller's (a `DESTDIR=... ninja install`) would move the
+# install away from DIR.
+unset(ENV{DESTDIR})
+execute_process(
+  COMMAND "${CMAKE_COMMAND}" --install "${eraikuntza}" --prefix "${instalazioa}"
+  OUTPUT_VARIABLE instalazio_egunkaria ERROR_VARIABLE instalazio_egunkaria
+  RESULT_VARIABLE egoera)
+if(NOT egoera EQUAL 0)
+  message(FATAL_ERROR "zipa_egin.cmake: the install failed:\n${instalazio_egunkaria}")
+endif()
 
-set(irakurgarria OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-set(programa "${lana}/${karpeta}/erakutsi_zerrenda.exe")
-file(COPY_FILE "${exekutagarria}" "${programa}")
-file(CHMOD "${programa}" PERMISSIONS ${irakurgarria} OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
-file(READ "${lizentzia}" lizentzia_testua)
-string(REPLACE "\r\n" "\n" lizentzia_testua "${lizentzia_testua}")
-string(REPLACE "\n" "\r\n" lizentzia_testua "${lizentzia_testua}")
-file(WRITE "${lana}/${karpeta}/LICENSE.txt" "${lizentzia_testua}")
-file(COPY_FILE "${irakurri}" "${lana}/${karpeta}/README.txt")
-file(CHMOD "${lana}/${karpeta}/LICENSE.txt" "${lana}/${karpeta}/README.txt" PERMISSIONS ${irakurgarria})
+file(GLOB_RECURSE programak LIST_DIRECTORIES false RELATIVE "${instalazioa}" "${instalazioa}/bin/*")
+file(GLOB_RECURSE guztiak LIST_DIRECTORIES true RELATIVE "${instalazioa}" "${instalazioa}/*")
+list(SORT programak)
+list(SORT guztiak)
+set(ordena ${programak})
+foreach(bidea IN LISTS guztiak)
+  if(IS_SYMLINK "${instalazioa}/${bidea}")
+    message(FATAL_ERROR "zipa_egin.cmake: the install holds ${bidea}, a symlink, which a zip for Windows cannot carry")
+  elseif(NOT IS_DIRECTORY "${instalazioa}/${bidea}" AND NOT bidea IN_LIST programak)
+    list(APPEND ordena "${bidea}")
+  endif()
+endforeach()
+
+file(MAKE_DIRECTORY "${lana}/${karpeta}")
+set(sarrerak)
+foreach(bidea IN LISTS ordena)
+  cmake_path(GET bidea FILENAME izena)
+  if("${karpeta}/${izena}" IN_LIST sarrerak)
+    message(FATAL_ERROR "zipa_egin.cmake: the install holds two files named ${izena}")
+  endif()
+  # A rename keeps the install's mode.
+  file(RENAME "${instalazioa}/${bidea}" "${lana}/${karpeta}/${izena}")
+  list(APPEND sarrerak "${karpeta}/${izena}")
+endforeach()
 
 # A DOS time is local time: in UTC it is the same on every machine.
 set(ENV{SOURCE_DATE_EPOCH} "${data}")
 set(ENV{TZ} UTC)
 file(REMOVE "${zipa}")
 execute_process(
-  COMMAND "${CMAKE_COMMAND}" -E tar cf "${zipa}" --format=zip
-    "${karpeta}/erakutsi_zerrenda.exe" "${karpeta}/LICENSE.txt" "${karpeta}/README.txt"
+  COMMAND "${CMAKE_COMMAND}" -E tar cf "${zipa}" --format=zip ${sarrerak}
   WORKING_DIRECTORY "${lana}"
   COMMAND_ERROR_IS_FATAL ANY)
