@@ -131,7 +131,7 @@ taula_irakurri() {
   # The rows, in the table's order.
   local -a lerroak=("${errenkadak[@]}")
   errenkadak=()
-  local zati_muga zati_paketeak zati_agindua triplet qemu ematen_dute bertsioa ohar
+  local zati_muga zati_paketeak zati_agindua triplet qemu ematen_dute bertsioa ohar deb_paketeak
   for lerroa in "${lerroak[@]}"; do
     case $lerroa in
       row\ *)
@@ -166,7 +166,10 @@ taula_irakurri() {
         # release ships.
         if [ -z "$ohar" ]; then
           deb_arkitekturak+=("$izena")
-          [ -z "${paketeak[deb]+x}" ] || paketeak[deb]+=" ${txantiloia[deb-arch]//@NAME@/$izena}"
+          if [ -n "${paketeak[deb]+x}" ]; then
+            deb_paketeak=${txantiloia[deb-arch]//@NAME@/$izena}
+            paketeak[deb]+=" ${deb_paketeak//@TRIPLET@/$triplet}"
+          fi
         fi
         ;;
     esac
