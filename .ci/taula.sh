@@ -12,9 +12,12 @@
 #   oharra[ROW]        what its result should add (empty for most rows);
 #   bertsio_errenkadak the rows that run the matrix on another release;
 #   bertsio_hau        this machine's Debian release (its codename);
-#   tripleta[ARCH], qemua[ARCH]   each architecture's triplet and emulator;
+#   tripleta[ARCH], qemua[ARCH]   each architecture's triplet and emulator
+#                      ("-" where nothing here can run its programs);
 #   deb_arkitekturak   the architectures this release ships, for which the
 #                      package's row cross-builds;
+#   beste_nonbait[ARCH]  for an architecture whose row runs on other
+#                      releases only, which ones: it has no row here;
 # and returns 2, saying where, at the first line it cannot read: a table
 # that is half read must not run as if it were whole. ZERRENDA_TAULA names
 # another table (the matrix's own tests give it small ones).
@@ -37,6 +40,7 @@ taula_irakurri() {
   bertsio_errenkadak=()
   deb_arkitekturak=()
   declare -gA agindua=() paketeak=() oharra=() muga=() bertsio_zenbakia=() tripleta=() qemua=()
+  declare -gA beste_nonbait=() proba_bertsioa=()
   bertsio_hau=${ZERRENDA_BERTSIOA:-$(. /etc/os-release && echo "${VERSION_CODENAME:-}")}
 
   okerra() {  # okerra MESSAGE: the table cannot be read on; says where
@@ -96,27 +100,30 @@ taula_irakurri() {
         errenkadak+=("row $zenbakia")
         txantiloia["row $zenbakia"]="$izena|${zatiak[1]}|${zatiak[2]}|${zatiak[3]}"
         ;;
-      release)
+      release | testing)
         zatitu "$lerroa" 2 || return
         bertsio_zenbakia[$izena]=${zatiak[1]}
+        [ "$mota" = release ] || proba_bertsioa[$izena]=1
         ;;
-      release-row | cross)
+      release-row | cross | cross-build)
         zatitu "$lerroa" 4 || return
         segundoak "${zatiak[1]}" || return
         [ -z "${txantiloia[$mota]+x}" ] || okerra "a second '$mota' line" || return
         txantiloia[$mota]="${zatiak[1]}|${zatiak[2]}|${zatiak[3]}"
-        [ "$mota" = cross ] || errenkadak+=("release-row")
+        [ "$mota" != release-row ] || errenkadak+=("release-row")
         ;;
       deb-arch)
         zatitu "$lerroa" 2 || return
         txantiloia[deb-arch]=${zatiak[1]}
         ;;
       arch)
-        zatitu "$lerroa" 4 || return
-        [ -n "$izena" ] && [ -n "${zatiak[1]}" ] && [ -n "${zatiak[2]}" ] ||
-          okerra "an architecture needs a name, a triplet and an emulator" || return
+        zatitu "$lerroa" 6 || return
+        if [ -z "$izena" ] || [ -z "${zatiak[1]}" ] || [ -z "${zatiak[2]}" ] || [ -z "${zatiak[3]}" ]; then
+          okerra "an architecture needs a name, a triplet, a compiler's package and an emulator (or -)"
+          return
+        fi
         arkuak+=("$izena")
-        arku_lerroa[$izena]="${zatiak[1]}|${zatiak[2]}|${zatiak[3]}"
+        arku_lerroa[$izena]="${zatiak[1]}|${zatiak[2]}|${zatiak[3]}|${zatiak[4]}|${zatiak[5]}|$zenbakia"
         errenkadak+=("arch $izena")
         ;;
       *) okerra "a line of unknown kind '$mota'" || return ;;
@@ -127,6 +134,7 @@ taula_irakurri() {
     okerra "architectures, but no 'cross' line to make their rows"
     return
   }
+  [ -n "${txantiloia[cross-build]+x}" ] || txantiloia[cross-build]=${txantiloia[cross]:-}
 
   # The rows, in the table's order.
   local -a lerroak=("${errenkadak[@]}")
@@ -145,49 +153,84 @@ taula_irakurri() {
         IFS='|' read -r zati_muga zati_paketeak zati_agindua <<<"${txantiloia[release-row]}"
         # The other releases' rows come first: they are the longest.
         for bertsioa in "${!bertsio_zenbakia[@]}"; do
-          [ "$bertsioa" != "$bertsio_hau" ] || continue
+          if [ "$bertsioa" = "$bertsio_hau" ] || [ -n "${proba_bertsioa[$bertsioa]+x}" ]; then
+            continue
+          fi
           bertsio_errenkadak+=("$bertsioa")
           gehitu "$bertsioa" "$zati_muga" "$zati_paketeak" "${zati_agindua//@CODENAME@/$bertsioa}" || return
         done
         ;;
       arch\ *)
         izena=${lerroa#arch }
-        IFS='|' read -r triplet qemu ematen_dute <<<"${arku_lerroa[$izena]}"
+        local konpiladorea ematen_dute ibiltzen_da lerro_zenbakia txantiloi_izena=cross
+        IFS='|' read -r triplet konpiladorea qemu ematen_dute ibiltzen_da lerro_zenbakia <<<"${arku_lerroa[$izena]}"
         tripleta[$izena]=$triplet
         qemua[$izena]=$qemu
-        IFS='|' read -r zati_muga zati_paketeak zati_agindua <<<"${txantiloia[cross]}"
+        # An architecture whose row runs on other releases only (their
+        # compiler, C library or emulator can, this one's cannot) has no
+        # row here; which ones is kept, for the matrix to say.
+        if [ -n "$ibiltzen_da" ]; then
+          case " $ibiltzen_da " in
+            *" $bertsio_hau "*) ;;
+            *)
+              beste_nonbait[$izena]=$ibiltzen_da
+              continue
+              ;;
+          esac
+        fi
+        # Nothing here runs its programs: it is built, with its tests, but
+        # not run.
+        [ "$qemu" != - ] || txantiloi_izena=cross-build
+        IFS='|' read -r zati_muga zati_paketeak zati_agindua <<<"${txantiloia[$txantiloi_izena]}"
         zati_agindua=${zati_agindua//@NAME@/$izena}
         zati_agindua=${zati_agindua//@TRIPLET@/$triplet}
+        zati_agindua=${zati_agindua//@COMPILER@/$konpiladorea}
         zati_paketeak=${zati_paketeak//@NAME@/$izena}
         zati_paketeak=${zati_paketeak//@TRIPLET@/$triplet}
+        zati_paketeak=${zati_paketeak//@COMPILER@/$konpiladorea}
         ohar=$(arku_oharra "$izena" "$ematen_dute")
+        if [ "$qemu" = - ]; then
+          ohar="built only: no emulator here runs $izena programs${ohar:+; $ohar}"
+        fi
+        zenbakia=$lerro_zenbakia
         gehitu "$izena" "$zati_muga" "${zati_paketeak//@QEMU@/$qemu}" "${zati_agindua//@QEMU@/$qemu}" "$ohar" || return
         # The package's row cross-builds for the architectures this
         # release ships.
-        if [ -z "$ohar" ]; then
-          deb_arkitekturak+=("$izena")
-          if [ -n "${paketeak[deb]+x}" ]; then
-            deb_paketeak=${txantiloia[deb-arch]//@NAME@/$izena}
-            paketeak[deb]+=" ${deb_paketeak//@TRIPLET@/$triplet}"
-          fi
-        fi
+        case " $ematen_dute " in
+          *" $bertsio_hau "*)
+            deb_arkitekturak+=("$izena")
+            if [ -n "${paketeak[deb]+x}" ]; then
+              deb_paketeak=${txantiloia[deb-arch]//@NAME@/$izena}
+              deb_paketeak=${deb_paketeak//@TRIPLET@/$triplet}
+              paketeak[deb]+=" ${deb_paketeak//@COMPILER@/$konpiladorea}"
+            fi
+            ;;
+        esac
         ;;
     esac
   done
 }
 
-# arku_oharra NAME RELEASES: empty when this release ships architecture
-# NAME, else which releases do, for the row's result to say.
+# arku_oharra NAME SHIPS: empty when this release ships architecture
+# NAME, else who does, for the row's result to say: the releases that ship
+# it as a release architecture, or "port", Debian's ports, which build it
+# outside any release.
 arku_oharra() {
-  local bertsioa zerrenda=""
+  local bertsioa zerrenda="" portua=""
   case " $2 " in *" $bertsio_hau "*) return 0 ;; esac
   for bertsioa in $2; do
-    zerrenda+="${zerrenda:+, }${bertsio_zenbakia[$bertsioa]:-?} ($bertsioa)"
+    if [ "$bertsioa" = port ]; then
+      portua=1
+      continue
+    fi
+    zerrenda+="${zerrenda:+, }${bertsio_zenbakia[$bertsioa]:-?} ($bertsioa${proba_bertsioa[$bertsioa]:+, testing})"
   done
-  if [ -z "$zerrenda" ]; then
-    echo "no supported Debian release ships $1"
+  if [ -n "$zerrenda" ]; then
+    echo "Debian ships $1 in $zerrenda only${portua:+; before that, a port}"
+  elif [ -n "$portua" ]; then
+    echo "a Debian port: built outside any release"
   else
-    echo "Debian ships $1 in $zerrenda only"
+    echo "no Debian release ships $1"
   fi
 }
 

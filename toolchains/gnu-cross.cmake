@@ -58,10 +58,37 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # executable linked dynamically, as a build with this file alone (above)
 # links the tests; the cross preset links every executable -static (its
 # CMAKE_EXE_LINKER_FLAGS), so there none needs them.
-if(NOT ZERRENDA_QEMU STREQUAL "")
-  find_program(ZERRENDA_QEMU_BIDEA NAMES ${ZERRENDA_QEMU} NO_CACHE)
+# An emulator of "-" (or none) means that nothing here runs the target's
+# programs: they are built, not run. A release later than Debian 13 names
+# its emulators without "-static"; either name is taken.
+if(NOT ZERRENDA_QEMU STREQUAL "" AND NOT ZERRENDA_QEMU STREQUAL "-")
+  string(REGEX REPLACE "-static$" "" zerrenda_qemu_izen_laburra "${ZERRENDA_QEMU}")
+  find_program(ZERRENDA_QEMU_BIDEA NAMES ${ZERRENDA_QEMU} ${zerrenda_qemu_izen_laburra} NO_CACHE)
   if(NOT ZERRENDA_QEMU_BIDEA)
     message(FATAL_ERROR "gnu-cross.cmake: ${ZERRENDA_QEMU} is not on PATH")
   endif()
   set(CMAKE_CROSSCOMPILING_EMULATOR ${ZERRENDA_QEMU_BIDEA} -L ${zerrenda_sysroot})
+endif()
+
+# Two faults of Debian's cross toolchains, each mended here, where it is
+# the toolchain's to mend:
+# - hppa: in a translation unit of more than some 256 KiB of code (such as
+#   GoogleTest's gtest-all.cc), GCC reaches far calls through a long-call
+#   sequence that expects a function descriptor; a -static link resolves
+#   its R_PARISC_PLABEL32 to the plain code address, and the call jumps into
+#   data. With a section a function, each call is the linker's to reach.
+# - alpha: binutils 2.40 relaxes the GOT load of __ehdr_start, through
+#   which glibc 2.36's static start-up finds the program headers, into a
+#   load of 0; no TLS segment is then found, and every static program dies
+#   before main. Without relaxation the load stays. (The option goes with
+#   the compiler's flags, which every link is given too: the cross preset
+#   sets the linker's flags itself.)
+if(ZERRENDA_TRIPLETA MATCHES "^hppa")
+  set(zerrenda_toolchain_aukerak "-ffunction-sections")
+elseif(ZERRENDA_TRIPLETA MATCHES "^alpha")
+  set(zerrenda_toolchain_aukerak "-Wl,--no-relax")
+endif()
+if(DEFINED zerrenda_toolchain_aukerak)
+  string(APPEND CMAKE_C_FLAGS_INIT " ${zerrenda_toolchain_aukerak}")
+  string(APPEND CMAKE_CXX_FLAGS_INIT " ${zerrenda_toolchain_aukerak}")
 endif()

@@ -138,23 +138,38 @@ for okerra in "rwo okerra | 60 | | true" "row okerra | bat | | true" "row okerra
 done
 
 # The template of the architectures' rows may come after them; a command
-# may hold '|'.
+# may hold '|'. What each row's result says of who ships its architecture,
+# for a release architecture, a port, one of the release in the making and
+# one of none; an architecture that nothing here can run is built only; one
+# whose row runs on another release has none here, and the table says
+# where it runs.
 cat >"$lana/arkuak.txt" <<'EOF'
 build | bash
 release bookworm | 12
 release trixie | 13
-arch bat | bat-linux-gnu | qemu-bat | bookworm
-arch bi | bi-linux-gnu | qemu-bi | trixie
-arch hiru | hiru-linux-gnu | qemu-hiru |
-cross | 60 | | echo "@NAME@ @TRIPLET@ @QEMU@" | tr a-z A-Z | grep -x "[A-Z]* [A-Z]*-LINUX-GNU QEMU-[A-Z]*"
+testing forky | 14
+arch bat | bat-linux-gnu | g++-bat | qemu-bat | bookworm |
+arch bi | bi-linux-gnu | g++-bi | qemu-bi | trixie |
+arch hiru | hiru-linux-gnu | g++-hiru | qemu-hiru | |
+arch lau | lau-linux-gnu | g++-lau | qemu-lau | port |
+arch bost | bost-linux-gnu | g++-bost | - | forky port |
+arch sei | sei-linux-gnu | g++-sei | qemu-sei | port | trixie
+cross | 60 | | echo "@NAME@ @TRIPLET@ @COMPILER@ @QEMU@" | tr a-z A-Z | grep -x "[A-Z]* [A-Z]*-LINUX-GNU G++-[A-Z]* QEMU-[A-Z]*"
+cross-build | 60 | | echo "@NAME@ @COMPILER@, built only"
 EOF
 karpeta_izena=arkuak
-matrizea "$lana/arkuak.txt" arkuak - bat bi hiru
+matrizea "$lana/arkuak.txt" arkuak -
 egoera_da 0 "architectures' rows from a template below them"
 lerroa bat "passed"
 lerroa bi "passed \(Debian ships bi in 13 \(trixie\) only\)"
-lerroa hiru "passed \(no supported Debian release ships hiru\)"
-grep -qx "BAT BAT-LINUX-GNU QEMU-BAT" "$lana/arkuak/bat.log" || huts "the row of bat did not run its command:"$'\n'"$(cat "$lana/arkuak/bat.log")"
+lerroa hiru "passed \(no Debian release ships hiru\)"
+lerroa lau "passed \(a Debian port: built outside any release\)"
+lerroa bost "passed \(built only: no emulator here runs bost programs; Debian ships bost in 14 \(forky, testing\) only; before that, a port\)"
+lerroa sei "no row on this release: its row runs on Debian 13 \(trixie\)"
+lerroa all "0 of 5 rows failed"
+grep -qx "BAT BAT-LINUX-GNU G++-BAT QEMU-BAT" "$lana/arkuak/bat.log" || huts "the row of bat did not run its command:"$'\n'"$(cat "$lana/arkuak/bat.log")"
+grep -qx "bost g++-bost, built only" "$lana/arkuak/bost.log" || huts "the row of bost did not run the build-only command"
+[ ! -e "$lana/arkuak/sei.log" ] || huts "sei's row ran on a release that cannot run it"
 
 [ "$txarra" -eq 0 ] && echo "matrix: every verdict as it should be"
 exit "$txarra"
