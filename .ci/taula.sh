@@ -238,16 +238,23 @@ arku_oharra() {
 # packages that dpkg does not hold installed. A name without an
 # architecture means this machine's (or all): a copy of another
 # architecture, such as cross-building installs beside the machine's own,
-# does not count.
+# does not count. A name that an installed package provides counts as
+# installed: a newer release may give a package under another name
+# (qemu-user provides qemu-user-static).
 falta_diren_paketeak() {
-  local jatorrizkoa paketea egoerak
+  local jatorrizkoa paketea egoerak emanak
   jatorrizkoa=$(dpkg --print-architecture)
+  emanak=" $(dpkg-query -W -f='${Architecture} ${db:Status-Status} ${Provides}\n' 2>/dev/null |
+    awk -v j="$jatorrizkoa" '($1 == j || $1 == "all") && $2 == "installed" {
+      for (i = 3; i <= NF; i++) { sub(/,$/, "", $i); if ($i !~ /^[(=<>]/ && $i !~ /[)]$/) print $i } }' |
+    sort -u | paste -sd' ' -) "
   for paketea in "$@"; do
     case $paketea in
       *:*) egoerak=$(dpkg-query -W -f='${db:Status-Status}\n' "$paketea" 2>/dev/null || true) ;;
       *)
         egoerak=$(dpkg-query -W -f='${Architecture} ${db:Status-Status}\n' "$paketea" 2>/dev/null |
           awk -v j="$jatorrizkoa" '$1 == j || $1 == "all" {print $2}' || true)
+        case $emanak in *" $paketea "*) egoerak=installed ;; esac
         ;;
     esac
     grep -qx installed <<<"$egoerak" || echo "$paketea"
