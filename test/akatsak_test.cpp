@@ -15,6 +15,7 @@
 #include "aritmetika_egiaztatua.hpp"
 #include "exekuzioa.hpp"
 #include "kasu_izenak.hpp"
+#include "muga32.hpp"
 
 namespace zerrenda {
 namespace {
@@ -23,7 +24,7 @@ using proba::izenaz;
 using proba::jaurtitzen_du;
 using proba::PrintTo;
 
-constexpr std::int32_t max32 = std::numeric_limits<std::int32_t>::max();
+using proba::max32;
 
 TEST(Akatsak, GainezkatzeBakoitzarenTestua) {
   EXPECT_THAT([] { (void)gehitu(max32, 1); },

@@ -11,14 +11,15 @@
 
 #include "akats_egiaztatzailea.hpp"
 #include "kasu_izenak.hpp"
+#include "muga32.hpp"
 
 namespace zerrenda {
 namespace {
 
 using proba::izenaz;
 
-constexpr std::int32_t max32 = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t min32 = std::numeric_limits<std::int32_t>::min();
+using proba::max32;
+using proba::min32;
 
 static_assert(gehitu(2, 3) == 5, "usable in constant expressions");
 static_assert(biderkatu(20, 20) == 400);

@@ -19,6 +19,7 @@
 #include "gailu_gidatua.hpp"
 #include "idatzi_osoa.hpp"
 #include "kasu_izenak.hpp"
+#include "muga32.hpp"
 #include "prozesua.hpp"
 
 namespace zerrenda {
@@ -263,8 +264,7 @@ INSTANTIATE_TEST_SUITE_P(TestuIrteera, KorronteItxiera,
                          izenaz);
 
 TEST_F(TestuIrteera, ZutabeGainezkatzeakEzDuEzerIdazten) {
-  constexpr auto max32 = std::numeric_limits<std::int32_t>::max();
-  const irteera_kokapena muga{max32 - 2, 1, 1};
+  const irteera_kokapena muga{proba::max32 - 2, 1, 1};
   irteera_ = testu_irteera{korrontea_.get(), muga};
   EXPECT_THROW(irteera_.jarri_katea("abc"), gainezkatzea);
   EXPECT_THROW(irteera_.jarri_eremua<hamartarra_11_zutabetan>(0), gainezkatzea);
