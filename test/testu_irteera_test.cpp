@@ -270,7 +270,7 @@ TEST_F(TestuIrteera, ZutabeGainezkatzeakEzDuEzerIdazten) {
   EXPECT_THROW(irteera_.jarri_eremua<hamartarra_11_zutabetan>(0), gainezkatzea);
   EXPECT_EQ(irteera_.kokapena(), muga);
   irteera_.jarri_katea("ab");  // still fits: the column becomes the largest value
-  EXPECT_EQ(irteera_.kokapena().zutabea, max32);
+  EXPECT_EQ(irteera_.kokapena().zutabea, proba::max32);
   EXPECT_EQ(idatzitakoa(), "ab");
 }
 
