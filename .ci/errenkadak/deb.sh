@@ -147,18 +147,20 @@ mapfile -t arkitekturak < <(awk -F'|' -v banaketa="$banaketa" '$1 ~ /^arch[ \t]/
 
 # The builds, side by side: as many at once as the row has cores (two at
 # least: much of a build is waiting on the archive), the native ones
-# first. Each leaves NAME.egoera, its status, beside its folder.
+# first; each cross build is checked as soon as it is made. Each leaves
+# NAME.egoera, its status, beside its output NAME.out.
+export ZERRENDA_BUILDD_MODUA=$buildd_modua ZERRENDA_BUILDD_TARRA=$buildd_tarra
 eraikitzaileak() {
-  local muga lana izena
+  local muga lana izena profilak aukerak qemu
   muga=$(lanak)
   [ "$muga" -ge 2 ] || muga=2
   for lana in "natiboa||zerrenda-denak" "nocheck|nocheck|nocheck" "${arkitekturak[@]/#/gurutzatua/}"; do
     while [ "$(jobs -rp | wc -l)" -ge "$muga" ]; do wait -n || true; done
     case $lana in
       gurutzatua/*)
-        izena=${lana%%:*}
-        (e=0; "$urratsak/buildd.sh" "$buildd_modua" "$buildd_tarra" "$dsc" "$paketeak/$izena" "${izena#gurutzatua/}" \
-          cross,nocheck "nocheck parallel=$(lanak)" >"$paketeak/$izena.out" 2>&1 || e=$?; echo "$e" >"$paketeak/$izena.egoera") &
+        izena=${lana%%:*} qemu=${lana#*:}
+        (e=0; "$urratsak/gurutzatua.sh" "$iturburua" "$paketeak" "$lagina" "${izena#gurutzatua/}" "$qemu" \
+          >"$paketeak/$izena.out" 2>&1 || e=$?; echo "$e" >"$paketeak/$izena.egoera") &
         ;;
       *)
         izena=${lana%%|*}
@@ -173,14 +175,18 @@ eraikitzaileak() {
 mkdir -p "$paketeak/gurutzatua"
 eraikitzaileak &
 eraikitzaileen_prozesua=$!
-itxaron() {  # itxaron NAME...: waits for the builds NAME, and fails on a failed one
-  local izena
+itxaron() {  # itxaron NAME...: waits for the builds NAME, shows them, and fails on a failed one
+  local izena egoera=0
   for izena in "$@"; do
     while [ ! -s "$paketeak/$izena.egoera" ]; do sleep 1; done
-    echo "== buildd: $izena"
+    echo "== $izena"
     sed 's/^/  /' "$paketeak/$izena.out"
-    [ "$(cat "$paketeak/$izena.egoera")" -eq 0 ] || exit 1
+    if [ "$(cat "$paketeak/$izena.egoera")" -ne 0 ]; then
+      echo "   $izena: failed"
+      egoera=1
+    fi
   done
+  [ "$egoera" -eq 0 ] || exit 1
 }
 
 # While the clean roots build: the host's builds, reprotest's and the one
@@ -205,10 +211,8 @@ wait "$lintian_prozesua" || egoera=$?
 echo "== lintian"
 sed 's/^/  /' "$eraikuntza/lintian.out"
 [ "$egoera" -eq 0 ] || { echo "FAIL: lintian"; exit 1; }
-egoera=0
-wait "$eraikitzaileen_prozesua" || egoera=$?
-for arkua in "${arkitekturak[@]}"; do
-  echo "== buildd: gurutzatua/${arkua%%:*}: $(head -n 1 "$paketeak/gurutzatua/${arkua%%:*}.out")"
-done
-urratsa gurutzatua "$urratsak/gurutzatua.sh" "$iturburua" "$paketeak" "$lagina" "${arkitekturak[@]}"
+wait "$eraikitzaileen_prozesua" || true
+gurutzatuak=()
+for arkua in "${arkitekturak[@]}"; do gurutzatuak+=("gurutzatua/${arkua%%:*}"); done
+itxaron "${gurutzatuak[@]}"
 echo "deb: every check passed in $((SECONDS - hasiera_osoa)) s"

@@ -141,3 +141,4 @@ if [ "$egoera" -ne 0 ]; then
   huts_egin "the build for $arkitektura failed (status $egoera)" "$egunkaria"
 fi
 ls "$irteera"/*.deb >/dev/null 2>&1 || huts_egin "the build for $arkitektura made no .deb" "$egunkaria"
+echo "buildd.sh: built in $SECONDS s: $(cd "$irteera" && ls -- *.deb | paste -sd' ')"

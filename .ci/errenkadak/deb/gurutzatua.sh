@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
-# gurutzatua.sh SOURCE_DIR OUT_DIR FIXTURE ARCH:QEMU...: the checks of the
-# cross builds that buildd.sh made for each ARCH (-Pcross,nocheck, in a
-# clean root with the cross toolchain that sbuild adds) in
-# OUT_DIR/gurutzatua/ARCH; what is the package's own, not what the
-# architecture rows test:
+# gurutzatua.sh SOURCE_DIR OUT_DIR FIXTURE ARCH QEMU: the cross build for
+# ARCH with buildd.sh (-Pcross,nocheck, in a clean root with the cross
+# toolchain that sbuild adds) into OUT_DIR/gurutzatua/ARCH, and its checks,
+# of what is the package's own, not what the architecture rows test:
 #  - the .deb is of ARCH, Multi-Arch: foreign, of this version, depends on
 #    libc6, and its program is a dynamic executable (the C library of the
 #    system) with the C++ runtime linked in;
@@ -16,13 +15,15 @@
 #    root), writes FIXTURE, the 265 bytes, with status 0 and nothing on
 #    stderr.
 # An ARCH whose build found the archive refusing its C library (buildd.sh's
-# status 3, in ARCH.egoera) is said with the archive's answer, and is no
-# failure: no change to the project mends that.
+# status 3) is said with the archive's answer, and is no failure: no
+# change to the project mends that. BUILD_MODE and BUILDD_TAR are
+# buildd.sh's, in ZERRENDA_BUILDD_MODUA and ZERRENDA_BUILDD_TARRA.
 set -euo pipefail
 iturburua=$1
 irteera=$(realpath "$2")
 lagina=$(realpath "$3")
-shift 3
+arku=$4
+qemu=$5
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=lagungarriak.sh
 . "$hemen/lagungarriak.sh"
@@ -33,86 +34,87 @@ ispilua=$(debian_ispilua)
 if [ "$(id -u)" -eq 0 ]; then mm_modua=root; else mm_modua=unshare; fi
 command -v mmdebstrap >/dev/null 2>&1 || ezin_da "mmdebstrap is not installed"
 
-for bikotea in "$@"; do
-  arku=${bikotea%%:*} qemu=${bikotea#*:}
-  command -v "$qemu" >/dev/null 2>&1 || ezin_da "$arku: $qemu is not installed (qemu-user-static)"
-  egoera=$(cat "$karpeta/$arku.egoera" 2>/dev/null || echo "none")
-  case $egoera in
-    0) ;;
-    3)
-      echo "$arku: not built: $(grep -m 1 '^REFUSED: ' "$karpeta/$arku.out" | sed 's/^REFUSED: //')"
-      continue
-      ;;
-    *) huts_egin "$arku: the cross build failed (status $egoera)" "$karpeta/$arku.out" ;;
-  esac
-  deb_fitxategia=$karpeta/$arku/${paketea}_${bertsioa}_$arku.deb
-  [ -f "$deb_fitxategia" ] || { echo "FAIL: no $deb_fitxategia"; ls "$karpeta/$arku"; exit 1; }
-  for eremua in Architecture:"$arku" Multi-Arch:foreign Version:"$bertsioa"; do
-    [ "$(dpkg-deb -f "$deb_fitxategia" "${eremua%%:*}")" = "${eremua#*:}" ] ||
-      { echo "FAIL: $arku: ${eremua%%:*} is not ${eremua#*:}"; exit 1; }
-  done
-  case ", $(dpkg-deb -f "$deb_fitxategia" Depends)," in
-    *", libc6 "*) ;;
-    *) echo "FAIL: $arku: $(basename "$deb_fitxategia") does not depend on libc6"; exit 1 ;;
-  esac
-  if grep -q '^zerrenda: .* tests run$' "$karpeta/$arku/buildd.log"; then
-    huts_egin "$arku: the nocheck build ran the tests" "$karpeta/$arku/buildd.log"
-  fi
-
-  estatiko_eremua=$(dpkg-deb -f "$deb_fitxategia" Static-Built-Using)
-  espero=$(static_built_using "$karpeta/$arku/${paketea}_${bertsioa}_$arku.buildinfo" "$arku" | paste -sd, | sed 's/,/, /g')
-  if [ -z "$espero" ] || [ "$estatiko_eremua" != "$espero" ]; then
-    echo "FAIL: $arku: Static-Built-Using is '$estatiko_eremua', not the cross toolchain's '$espero'"
-    exit 1
-  fi
-
-  # Installed into a root of ARCH of its own: apt (through mmdebstrap)
-  # takes the packages it depends on for ARCH from the archive and
-  # unpacks them there (nothing of ARCH can run their scripts here); each
-  # of its Depends must be met by them, at their versions; and dpkg
-  # installs the package into that root.
-  erroa=$karpeta/$arku.erroa
-  rm -rf "$erroa"
-  mapfile -t baldintzak < <(dpkg-deb -f "$deb_fitxategia" Depends | tr ',' '\n' | sed 's/^ *//; s/ *$//')
-  if ! mmdebstrap --mode="$mm_modua" --variant=extract --architectures="$arku" --quiet --skip=cleanup/apt/cache \
-    --include="$(printf '%s\n' "${baldintzak[@]}" | sed 's/ .*//' | paste -sd,)" \
-    "$banaketa" "$erroa" "$ispilua" >"$erroa.log" 2>&1; then
-    huts_egin "$arku: the archive does not give what the package depends on for $arku" "$erroa.log"
-  fi
-  for baldintza in "${baldintzak[@]}"; do
-    izena=${baldintza%% *}
-    bertsioa_hor=$(for f in "$erroa/var/cache/apt/archives/${izena}_"*"_$arku.deb"; do
-      [ -f "$f" ] && dpkg-deb -f "$f" Version; done | head -n 1)
-    [ -n "$bertsioa_hor" ] || { echo "FAIL: $arku: apt took no $izena for $arku"; exit 1; }
-    case $baldintza in
-      *'('*)
-        behar=${baldintza#*(}
-        read -r eragilea behar <<<"${behar%)}"
-        dpkg --compare-versions "$bertsioa_hor" "$eragilea" "$behar" ||
-          { echo "FAIL: $arku: $izena $bertsioa_hor does not meet '$baldintza'"; exit 1; }
-        ;;
-    esac
-  done
-  if ! dpkg --root="$erroa" --log=/dev/null --force-depends -i "$deb_fitxategia" >"$erroa.dpkg" 2>&1; then
-    huts_egin "$arku: dpkg could not install the package into a root of $arku" "$erroa.dpkg"
-  fi
-  [ "$(dpkg-query --admindir="$erroa/var/lib/dpkg" -W -f='${db:Status-Status}' "$paketea:$arku")" = installed ] ||
-    huts_egin "$arku: dpkg does not hold the package installed" "$erroa.dpkg"
-  programa=$erroa/usr/bin/erakutsi_zerrenda
-  readelf -l -W "$programa" | grep -q 'Requesting program interpreter' ||
-    { echo "FAIL: $arku: the packaged program has no interpreter: it is static"; exit 1; }
-  beharrak=$(readelf -d -W "$programa" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' | paste -sd' ')
-  case " $beharrak " in
-    *" libstdc++.so"* | *" libgcc_s.so"*) echo "FAIL: $arku: the program loads the C++ runtime ($beharrak)"; exit 1 ;;
-    *" libc.so.6 "*) ;;
-    *) echo "FAIL: $arku: the program does not need libc.so.6 (NEEDED: $beharrak)"; exit 1 ;;
-  esac
-  egoera=0
-  "$qemu" -L "$erroa" "$programa" >"$erroa.irteera" 2>"$erroa.akatsak" || egoera=$?
-  [ "$egoera" -eq 0 ] || huts_egin "$arku: the installed program ended with status $egoera under $qemu" "$erroa.akatsak"
-  cmp "$erroa.irteera" "$lagina" || { echo "FAIL: $arku: the output is not $lagina"; exit 1; }
-  [ ! -s "$erroa.akatsak" ] || huts_egin "$arku: the program wrote to stderr" "$erroa.akatsak"
-  rm -rf "$erroa"
-  echo "$arku: installed beside $(printf '%s\n' "${baldintzak[@]}" | paste -sd\;), $(wc -c <"$erroa.irteera") bytes as $(basename "$lagina") under $qemu;" \
-    "Static-Built-Using: $estatiko_eremua"
+command -v "$qemu" >/dev/null 2>&1 || ezin_da "$arku: $qemu is not installed (qemu-user-static)"
+mkdir -p "$karpeta"
+dsc_fitxategia "$irteera"
+egoera=0
+"$hemen/buildd.sh" "$ZERRENDA_BUILDD_MODUA" "$ZERRENDA_BUILDD_TARRA" "$dsc" "$karpeta/$arku" "$arku" \
+  cross,nocheck "nocheck parallel=$(lanak)" >"$karpeta/$arku.out" 2>&1 || egoera=$?
+case $egoera in
+  0) head -n 1 "$karpeta/$arku.out"; tail -n 1 "$karpeta/$arku.out" ;;
+  3)
+    echo "$arku: not built here, and no failure: $(grep -m 1 '^REFUSED: ' "$karpeta/$arku.out" | sed 's/^REFUSED: //')"
+    exit 0
+    ;;
+  *) cat "$karpeta/$arku.out"; exit 1 ;;
+esac
+deb_fitxategia=$karpeta/$arku/${paketea}_${bertsioa}_$arku.deb
+[ -f "$deb_fitxategia" ] || { echo "FAIL: no $deb_fitxategia"; ls "$karpeta/$arku"; exit 1; }
+for eremua in Architecture:"$arku" Multi-Arch:foreign Version:"$bertsioa"; do
+  [ "$(dpkg-deb -f "$deb_fitxategia" "${eremua%%:*}")" = "${eremua#*:}" ] ||
+    { echo "FAIL: $arku: ${eremua%%:*} is not ${eremua#*:}"; exit 1; }
 done
+case ", $(dpkg-deb -f "$deb_fitxategia" Depends)," in
+  *", libc6 "*) ;;
+  *) echo "FAIL: $arku: $(basename "$deb_fitxategia") does not depend on libc6"; exit 1 ;;
+esac
+if grep -q '^zerrenda: .* tests run$' "$karpeta/$arku/buildd.log"; then
+  huts_egin "$arku: the nocheck build ran the tests" "$karpeta/$arku/buildd.log"
+fi
+
+estatiko_eremua=$(dpkg-deb -f "$deb_fitxategia" Static-Built-Using)
+espero=$(static_built_using "$karpeta/$arku/${paketea}_${bertsioa}_$arku.buildinfo" "$arku" | paste -sd, | sed 's/,/, /g')
+if [ -z "$espero" ] || [ "$estatiko_eremua" != "$espero" ]; then
+  echo "FAIL: $arku: Static-Built-Using is '$estatiko_eremua', not the cross toolchain's '$espero'"
+  exit 1
+fi
+
+# Installed into a root of ARCH of its own: apt (through mmdebstrap)
+# takes the packages it depends on for ARCH from the archive and
+# unpacks them there (nothing of ARCH can run their scripts here); each
+# of its Depends must be met by them, at their versions; and dpkg
+# installs the package into that root.
+erroa=$karpeta/$arku.erroa
+rm -rf "$erroa"
+mapfile -t baldintzak < <(dpkg-deb -f "$deb_fitxategia" Depends | tr ',' '\n' | sed 's/^ *//; s/ *$//')
+if ! mmdebstrap --mode="$mm_modua" --variant=extract --architectures="$arku" --quiet --skip=cleanup/apt/cache \
+  --include="$(printf '%s\n' "${baldintzak[@]}" | sed 's/ .*//' | paste -sd,)" \
+  "$banaketa" "$erroa" "$ispilua" >"$erroa.log" 2>&1; then
+  huts_egin "$arku: the archive does not give what the package depends on for $arku" "$erroa.log"
+fi
+for baldintza in "${baldintzak[@]}"; do
+  izena=${baldintza%% *}
+  bertsioa_hor=$(for f in "$erroa/var/cache/apt/archives/${izena}_"*"_$arku.deb"; do
+    [ -f "$f" ] && dpkg-deb -f "$f" Version; done | head -n 1)
+  [ -n "$bertsioa_hor" ] || { echo "FAIL: $arku: apt took no $izena for $arku"; exit 1; }
+  case $baldintza in
+    *'('*)
+      behar=${baldintza#*(}
+      read -r eragilea behar <<<"${behar%)}"
+      dpkg --compare-versions "$bertsioa_hor" "$eragilea" "$behar" ||
+        { echo "FAIL: $arku: $izena $bertsioa_hor does not meet '$baldintza'"; exit 1; }
+      ;;
+  esac
+done
+if ! dpkg --root="$erroa" --log=/dev/null --force-depends -i "$deb_fitxategia" >"$erroa.dpkg" 2>&1; then
+  huts_egin "$arku: dpkg could not install the package into a root of $arku" "$erroa.dpkg"
+fi
+[ "$(dpkg-query --admindir="$erroa/var/lib/dpkg" -W -f='${db:Status-Status}' "$paketea:$arku")" = installed ] ||
+  huts_egin "$arku: dpkg does not hold the package installed" "$erroa.dpkg"
+programa=$erroa/usr/bin/erakutsi_zerrenda
+readelf -l -W "$programa" | grep -q 'Requesting program interpreter' ||
+  { echo "FAIL: $arku: the packaged program has no interpreter: it is static"; exit 1; }
+beharrak=$(readelf -d -W "$programa" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' | paste -sd' ')
+case " $beharrak " in
+  *" libstdc++.so"* | *" libgcc_s.so"*) echo "FAIL: $arku: the program loads the C++ runtime ($beharrak)"; exit 1 ;;
+  *" libc.so.6 "*) ;;
+  *) echo "FAIL: $arku: the program does not need libc.so.6 (NEEDED: $beharrak)"; exit 1 ;;
+esac
+egoera=0
+"$qemu" -L "$erroa" "$programa" >"$erroa.irteera" 2>"$erroa.akatsak" || egoera=$?
+[ "$egoera" -eq 0 ] || huts_egin "$arku: the installed program ended with status $egoera under $qemu" "$erroa.akatsak"
+cmp "$erroa.irteera" "$lagina" || { echo "FAIL: $arku: the output is not $lagina"; exit 1; }
+[ ! -s "$erroa.akatsak" ] || huts_egin "$arku: the program wrote to stderr" "$erroa.akatsak"
+rm -rf "$erroa"
+echo "$arku: installed beside $(printf '%s\n' "${baldintzak[@]}" | paste -sd\;), $(wc -c <"$erroa.irteera") bytes as $(basename "$lagina") under $qemu;" \
+  "Static-Built-Using: $estatiko_eremua"

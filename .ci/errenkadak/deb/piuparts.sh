@@ -25,11 +25,19 @@ mkdir -p "$karpeta/tmp"
 banaketa=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 egunkaria=$karpeta/piuparts.log
 egoera=0
+# The root holds apt-utils (autopkgtest serves the package through it), so
+# apt preconfigures any package it installs with debconf, which leaves its
+# own working folder the first time: that folder is the root's, not the
+# package's.
 piuparts --existing-chroot="$erroa" --tmpdir="$karpeta/tmp" --mirror="$(debian_ispilua)" \
   --distribution="$banaketa" --install-remove-install --log-file="$egunkaria" \
+  --ignore=/var/cache/debconf/tmp.ci/ \
   "$deb_fitxategia" >"$karpeta/piuparts.out" 2>&1 || egoera=$?
 [ "$egoera" -eq 0 ] || huts_egin "piuparts ended with status $egoera" "$egunkaria" 40
-grep -E 'PASS: |INFO: Installation of .* ok|Running piuparts' "$egunkaria" | sed 's/^[0-9m:.]* *//' | head -n 10
-grep -q '^[0-9m:. ]*PASS: All tests\.' "$egunkaria" || huts_egin "piuparts did not say it passed" "$egunkaria"
-grep -q 'install-remove-install' "$egunkaria" || huts_egin "piuparts did not run install-remove-install" "$egunkaria"
-echo "piuparts $(dpkg-query -W -f='${Version}' piuparts) of Debian $banaketa: install, purge, install-remove-install"
+sed -n 's/^[0-9m.]*s INFO: \(Installation of .* ok\|Reinstalling after remove\|PASS: .*\)$/\1/p' "$egunkaria"
+grep -q 'INFO: PASS: All tests\.$' "$egunkaria" || huts_egin "piuparts did not say it passed" "$egunkaria"
+grep -q 'INFO: PASS: Installation and purging test\.$' "$egunkaria" ||
+  huts_egin "piuparts did not install and purge the package" "$egunkaria"
+grep -q 'INFO: Reinstalling after remove$' "$egunkaria" ||
+  huts_egin "piuparts did not install, remove and install again" "$egunkaria"
+echo "piuparts $(dpkg-query -W -f='${Version}' piuparts) of Debian $banaketa: install and purge, install-remove-install"
