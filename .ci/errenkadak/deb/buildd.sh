@@ -17,8 +17,9 @@
 #  chroot:  as root, where the kernel refuses a user namespace (in a
 #           chroot): the same tarball unpacked in OUT_DIR, entered by
 #           chroot in a mount namespace of its own, the Build-Depends
-#           installed by apt-get build-dep of the .dsc (with
-#           crossbuild-essential-ARCH for another ARCH, as sbuild adds),
+#           installed by apt-get build-dep of the .dsc (for another ARCH
+#           with crossbuild-essential-ARCH, libc-dev:ARCH and
+#           libstdc++-dev:ARCH, which sbuild adds),
 #           then dpkg-buildpackage run as user sbuild in a network
 #           namespace of its own (only lo), HOME=/sbuild-nonexistent.
 set -euo pipefail
@@ -102,13 +103,14 @@ chroot_bidez() {
     mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts "$erroa/dev/pts"
     rm -f "$erroa/dev/ptmx" && ln -s pts/ptmx "$erroa/dev/ptmx"
     c() { chroot "$erroa" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"; }
-    beharrak=()
     if [ "$arkitektura" != "$natiboa" ]; then
       c dpkg --add-architecture "$arkitektura"
-      beharrak=("crossbuild-essential-$arkitektura:$natiboa")
+      c apt-get update -q
+      c apt-get satisfy -y -q --no-install-recommends \
+        "crossbuild-essential-$arkitektura:$natiboa, libc-dev:$arkitektura, libstdc++-dev:$arkitektura"
+    else
+      c apt-get update -q
     fi
-    c apt-get update -q
-    [ "${#beharrak[@]}" -eq 0 ] || c apt-get install -y -q --no-install-recommends "${beharrak[@]}"
     c apt-get build-dep -y -q --no-install-recommends -a "$arkitektura" \
       -o APT::Build-Profiles="${profilak//,/ }" "/build/$iturria.dsc"
     chroot --userspec=sbuild:sbuild "$erroa" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/sbuild-nonexistent \
@@ -141,4 +143,4 @@ if [ "$egoera" -ne 0 ]; then
   huts_egin "the build for $arkitektura failed (status $egoera)" "$egunkaria"
 fi
 ls "$irteera"/*.deb >/dev/null 2>&1 || huts_egin "the build for $arkitektura made no .deb" "$egunkaria"
-echo "buildd.sh: built in $SECONDS s: $(cd "$irteera" && ls -- *.deb | paste -sd' ')"
+echo "buildd.sh: built in $SECONDS s: $(find "$irteera" -maxdepth 1 -name '*.deb' -printf '%f\n' | sort | paste -sd' ')"
