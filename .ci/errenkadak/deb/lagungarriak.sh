@@ -51,15 +51,6 @@ dsc_fitxategia() {
   [ -f "$dsc" ] || { echo "FAIL: no $dsc: iturria.sh did not build the source package"; exit 1; }
 }
 
-# artxiboaren_iturria COMPILER ARCHIVE: the source package, with its
-# version, of the archive (libstdc++.a, say) as COMPILER finds it, as
-# Static-Built-Using names it: "NAME (= VERSION)".
-artxiboaren_iturria() {
-  local fitxategia
-  fitxategia=$(realpath "$("$1" -print-file-name="$2")")
-  dpkg-query -W -f='${source:Package} (= ${source:Version})' "$(dpkg-query -S "$fitxategia" | cut -d: -f1)"
-}
-
 # lanak: the number of jobs a build of this row may run, its share of the
 # cores: CMAKE_BUILD_PARALLEL_LEVEL where the matrix sets it for the row,
 # else every core.
