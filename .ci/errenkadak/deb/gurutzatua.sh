@@ -101,6 +101,14 @@ if ! dpkg --root="$erroa" --log=/dev/null --force-depends -i "$deb_fitxategia" >
 fi
 [ "$(dpkg-query --admindir="$erroa/var/lib/dpkg" -W -f='${db:Status-Status}' "$paketea:$arku")" = installed ] ||
   huts_egin "$arku: dpkg does not hold the package installed" "$erroa.dpkg"
+# qemu-user looks for the program's interpreter under -L's root first, but
+# the kernel follows a link there from this machine's root: the root's
+# absolute links (/lib64/ld64.so.2 -> /lib/powerpc64le-linux-gnu/...)
+# are made to point into it, so that nothing of ARCH on this machine is
+# taken instead.
+find "$erroa" -type l -lname '/*' -print0 | while IFS= read -r -d '' lotura; do
+  ln -sfn "$erroa$(readlink "$lotura")" "$lotura"
+done
 programa=$erroa/usr/bin/erakutsi_zerrenda
 readelf -l -W "$programa" | grep -q 'Requesting program interpreter' ||
   { echo "FAIL: $arku: the packaged program has no interpreter: it is static"; exit 1; }
