@@ -22,9 +22,12 @@
 # that is half read must not run as if it were whole. ZERRENDA_TAULA names
 # another table (the matrix's own tests give it small ones).
 #
-# Run as a command, it answers one question for the scripts and CMake
-# files that are not written in bash:
-#   bash .ci/taula.sh arch NAME   prints NAME's triplet and emulator.
+# Run as a command, it answers a question for the scripts and CMake files
+# that would rather not hold its variables:
+#   bash .ci/taula.sh arch NAME   prints NAME's triplet and emulator;
+#   bash .ci/taula.sh deb-arch    prints, a line each, the name, triplet and
+#                                 emulator of every architecture this
+#                                 release ships.
 #
 # The packages of other architectures that the package's row needs
 # (NAME:ARCH) are among its packages.
@@ -112,10 +115,6 @@ taula_irakurri() {
         txantiloia[$mota]="${zatiak[1]}|${zatiak[2]}|${zatiak[3]}"
         [ "$mota" != release-row ] || errenkadak+=("release-row")
         ;;
-      deb-arch)
-        zatitu "$lerroa" 2 || return
-        txantiloia[deb-arch]=${zatiak[1]}
-        ;;
       arch)
         zatitu "$lerroa" 6 || return
         if [ -z "$izena" ] || [ -z "${zatiak[1]}" ] || [ -z "${zatiak[2]}" ] || [ -z "${zatiak[3]}" ]; then
@@ -139,7 +138,7 @@ taula_irakurri() {
   # The rows, in the table's order.
   local -a lerroak=("${errenkadak[@]}")
   errenkadak=()
-  local zati_muga zati_paketeak zati_agindua triplet qemu ematen_dute bertsioa ohar deb_paketeak
+  local zati_muga zati_paketeak zati_agindua triplet qemu ematen_dute bertsioa ohar
   for lerroa in "${lerroak[@]}"; do
     case $lerroa in
       row\ *)
@@ -195,17 +194,8 @@ taula_irakurri() {
         zenbakia=$lerro_zenbakia
         gehitu "$izena" "$zati_muga" "${zati_paketeak//@QEMU@/$qemu}" "${zati_agindua//@QEMU@/$qemu}" "$ohar" || return
         # The package's row cross-builds for the architectures this
-        # release ships.
-        case " $ematen_dute " in
-          *" $bertsio_hau "*)
-            deb_arkitekturak+=("$izena")
-            if [ -n "${paketeak[deb]+x}" ]; then
-              deb_paketeak=${txantiloia[deb-arch]//@NAME@/$izena}
-              deb_paketeak=${deb_paketeak//@TRIPLET@/$triplet}
-              paketeak[deb]+=" ${deb_paketeak//@COMPILER@/$konpiladorea}"
-            fi
-            ;;
-        esac
+        # release ships, in clean roots that bring their own toolchains.
+        case " $ematen_dute " in *" $bertsio_hau "*) deb_arkitekturak+=("$izena") ;; esac
         ;;
     esac
   done
@@ -269,8 +259,13 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
       [ -n "${tripleta[$2]+x}" ] || { echo "$0: no architecture '$2' in the table" >&2; exit 2; }
       echo "${tripleta[$2]} ${qemua[$2]}"
       ;;
+    "deb-arch ")
+      for izena in "${deb_arkitekturak[@]}"; do
+        echo "$izena ${tripleta[$izena]} ${qemua[$izena]}"
+      done
+      ;;
     *)
-      echo "usage: $0 arch NAME" >&2
+      echo "usage: $0 arch NAME | deb-arch" >&2
       exit 2
       ;;
   esac

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # tarra.sh SOURCE_DIR TARBALL FOLDER TIME: the upstream source tarball.
-# TARBALL (NAME.tar.gz) holds the project's files under one folder FOLDER:
-# in a git work tree the files git tracks, as they stand in the tree;
-# elsewhere (an unpacked tarball) every file but build/, so that a tarball
-# made again from an unpacked one is the same. Nothing of build/ or .git.
+# TARBALL (NAME.tar.gz) holds the project's files (fitxategiak.sh) under
+# one folder FOLDER, as they stand in the tree, but debian/: the project is
+# its own upstream, and its packaging goes into the Debian source package
+# alone. A tarball made again from an unpacked one is the same.
 #
 # The same files give the same bytes, whoever makes it, wherever, with
 # whatever umask or time zone: names sorted, every time TIME (seconds since
@@ -18,13 +18,7 @@ unea=$4
 
 zerrenda=$(mktemp)
 trap 'rm -f "$zerrenda"' EXIT
-if git -C "$iturburua" rev-parse --is-inside-work-tree >/dev/null 2>&1 &&
-  [ "$(git -C "$iturburua" rev-parse --show-toplevel)" = "$(cd "$iturburua" && pwd -P)" ]; then
-  git -C "$iturburua" ls-files -z | LC_ALL=C sort -z >"$zerrenda"
-else
-  (cd "$iturburua" && find . -path ./build -prune -o -path ./.git -prune -o ! -type d -printf '%P\0') |
-    LC_ALL=C sort -z >"$zerrenda"
-fi
+"$(dirname "$(realpath "${BASH_SOURCE[0]}")")/fitxategiak.sh" "$iturburua" | grep -zv '^debian/' >"$zerrenda"
 
 mkdir -p "$(dirname "$tarra")"
 # The list is sorted already, and tar keeps its order.

@@ -2,11 +2,12 @@
 # dist.sh [BUILD_DIR]: the upstream source tarball's row. Makes the tarball
 # (the dist target) from these sources in BUILD_DIR (build/dist-proba
 # under the sources by default), and checks that
-#  - it holds every file git tracks here, under one folder NAME-VERSION/,
-#    and nothing of build/ or .git;
-#  - made again from the unpacked tarball, in a folder of another name and
-#    depth, with another umask and time zone, it is the same, bit for bit
-#    (diffoscope shows why when it is not, where it is installed);
+#  - it holds the project's files (argitalpena/fitxategiak.sh) but
+#    debian/, under one folder NAME-VERSION/, and nothing of build/ or .git;
+#  - made from the unpacked tarball, whose files are given other modes,
+#    times and (as root) owner, it is the same, bit for bit, and made so
+#    twice by reprotest (birsortu.sh: another build path, umask, time
+#    zone, time, locale, file order...), the same again;
 #  - unpacked elsewhere, README.md's first command, as a newcomer pastes it,
 #    builds the program there, which writes test/data/irteera.txt.
 set -euo pipefail
@@ -37,36 +38,38 @@ izena=$(basename "$lehena" .tar.gz)
 echo "made $(basename "$lehena"):"
 sed 's/^/  /' "$lehena.sha256"
 
-# Its entries: exactly what git tracks, under NAME-VERSION/.
+# Its entries: exactly the project's files but debian/, under NAME-VERSION/.
 edukia=$eraikuntza/edukia.txt
 tar -tzf "$lehena" | LC_ALL=C sort >"$edukia"
-if git -C "$iturburua" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  if ! git -C "$iturburua" ls-files | sed "s,^,$izena/," | LC_ALL=C sort | diff - "$edukia" >"$edukia.diff"; then
-    huts_egin "the tarball does not hold exactly the files git tracks" "$edukia.diff"
-  fi
+if ! "$iturburua/argitalpena/fitxategiak.sh" "$iturburua" | tr '\0' '\n' | grep -v '^debian/' |
+  sed "s,^,$izena/," | LC_ALL=C sort | diff - "$edukia" >"$edukia.diff"; then
+  huts_egin "the tarball does not hold exactly the project's files less debian/" "$edukia.diff"
 fi
-if grep -v "^$izena/" "$edukia" || grep -E "^$izena/(build|\.git)/" "$edukia"; then
-  echo "FAIL: entries outside $izena/, or of build/ or .git, above"
+if grep -v "^$izena/" "$edukia" || grep -E "^$izena/(build|\.git|debian)/" "$edukia"; then
+  echo "FAIL: entries outside $izena/, or of build/, .git or debian/, above"
   exit 1
 fi
 echo "  $(wc -l <"$edukia") files, all under $izena/"
 
-# Again, from the unpacked tarball, elsewhere, another umask and time zone,
-# from files of other modes and times (and, as root, another owner), as
-# another checkout would have them.
+# Again, from the unpacked tarball, from files of other modes and times
+# (and, as root, another owner), as another checkout would have them:
+# twice, by reprotest, and the same as the first.
 kopia=$eraikuntza/bb/ccc/beste-izen-bat
 mkdir -p "$kopia"
 tar -xzf "$lehena" -C "$kopia" --strip-components=1
 chmod -R go-rwx "$kopia"
 find "$kopia" -exec touch -d '2001-02-03 04:05:06' {} +
 if [ "$(id -u)" -eq 0 ]; then chown -R 4321:4321 "$kopia"; fi
-bigarrena=$( (umask 077 && export TZ=UTC-14 && tarra "$eraikuntza/bb/eraikuntza" "$kopia"))
+(cd "$kopia" && "$iturburua/.ci/errenkadak/birsortu.sh" "$eraikuntza/birsortu" \
+  "cmake -S . -B build/dist -G Ninja -D BUILD_TESTING=OFF >/dev/null && cmake --build build/dist --target dist" \
+  "build/dist/$izena.tar.gz")
+bigarrena=$eraikuntza/birsortu/control/source-root/build/dist/$izena.tar.gz
+[ -f "$bigarrena" ] || { echo "FAIL: reprotest kept no $bigarrena"; find "$eraikuntza/birsortu" | head -n 20; exit 1; }
 if ! berdinak_dira "$lehena" "$bigarrena" 100; then
-  echo "FAIL: the tarball made again from the unpacked one differs"
+  echo "FAIL: the tarball made from the unpacked one differs from the one made from the tree"
   exit 1
 fi
-echo "made again from the unpacked tarball, files of other modes, times and owner, umask 077, TZ=UTC-14: the same bytes"
-sed 's/^/  /' "$bigarrena.sha256"
+echo "made from the unpacked tarball, files of other modes, times and owner: the same bytes as from the tree"
 
 # Unpacked anywhere, its first README command builds and runs it.
 hutsa=$eraikuntza/berria

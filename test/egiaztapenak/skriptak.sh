@@ -2,21 +2,16 @@
 # skriptak.sh SOURCE_DIR: runs shellcheck over every shell script of the
 # sources, with the root's .shellcheckrc. A script is a file named *.sh or
 # one whose first line starts a shell (#!/bin/sh, #!/usr/bin/env bash...),
-# so that a new script is checked wherever it is added. In a git checkout
-# the files are git's (tracked, and new ones not ignored); in an unpacked
-# tarball, every file but build/.
+# so that a new script is checked wherever it is added. The files are the
+# project's, as argitalpena/fitxategiak.sh defines them (in a git checkout
+# the tracked ones: a new script is checked once git knows of it).
 set -euo pipefail
 iturburua=$(realpath "$1")
 cd "$iturburua"
-if git rev-parse --show-toplevel 2>/dev/null | grep -qxF "$iturburua"; then
-  mapfile -t fitxategiak < <(git ls-files --cached --others --exclude-standard | LC_ALL=C sort -u)
-else
-  mapfile -t fitxategiak < <(find . -path ./build -prune -o -path ./.git -prune -o -type f -print |
-    sed 's,^\./,,' | LC_ALL=C sort)
-fi
+mapfile -d '' -t fitxategiak < <("$iturburua/argitalpena/fitxategiak.sh" "$iturburua")
 skriptak=()
 for fitxategia in "${fitxategiak[@]}"; do
-  [ -f "$fitxategia" ] || continue  # deleted, not yet committed
+  [ -f "$fitxategia" ] || continue  # a link to a folder, say
   case $fitxategia in
     *.sh) skriptak+=("$fitxategia") ;;
     *)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # autopkgtest.sh SOURCE_DIR OUT_DIR ROOT: runs the package's autopkgtest
-# checks (debian/tests) on the .deb from eraikuntza.sh, installed in the
+# checks (debian/tests) on the .deb that buildd.sh built, installed in the
 # throwaway root from erroa.sh: ROOT.tar through autopkgtest's unshare
 # runner (no privilege needed), or the folder ROOT through its chroot
 # runner (as root). The package is never installed on this machine. HOME
@@ -13,8 +13,8 @@ hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=lagungarriak.sh
 . "$hemen/lagungarriak.sh"
 paketearen_datuak "$iturburua"
-deb_fitxategia=$irteera/a/${paketea}_${bertsioa}_$arkitektura.deb
-[ -f "$deb_fitxategia" ] || { echo "FAIL: no $deb_fitxategia: eraikuntza.sh did not build it"; exit 1; }
+deb_fitxategia=$irteera/natiboa/${paketea}_${bertsioa}_$arkitektura.deb
+[ -f "$deb_fitxategia" ] || { echo "FAIL: no $deb_fitxategia: buildd.sh did not build it"; exit 1; }
 
 karpeta=$irteera/autopkgtest
 rm -rf "$karpeta"
@@ -53,12 +53,14 @@ else
   exit 1
 fi
 
-# autopkgtest takes debian/tests and test/data from a clean copy of the
-# sources; it copies that into the root. With the first build's
-# debian/files, the list of what it built, the copy is a built tree: used
-# as it stands (no test needs a build), so the root needs no dpkg-source.
-"$hemen/../../iturburu_kopia.sh" "$iturburua" "$karpeta/iturburua" "$irteera"
-cp "$irteera/a/$paketea/debian/files" "$karpeta/iturburua/debian/files"
+# autopkgtest takes debian/tests and test/data from the source package as
+# iturria.sh unpacked it; it copies that into the root. With a
+# debian/files listing the package (as a build leaves it), the copy is a
+# built tree: used as it stands (no test needs a build), so the root needs
+# no dpkg-source.
+cp -a "$irteera/iturria/$paketea" "$karpeta/iturburua"
+echo "$(basename "$deb_fitxategia") $(dpkg-deb -f "$deb_fitxategia" Section) $(dpkg-deb -f "$deb_fitxategia" Priority)" \
+  >"$karpeta/iturburua/debian/files"
 egunkaria=$karpeta/autopkgtest.log
 egoera=0
 autopkgtest --output-dir "$karpeta/emaitza" "$deb_fitxategia" "$karpeta/iturburua/" \

@@ -26,7 +26,7 @@ cp "$programa" "$kostua/erakutsi_zerrenda"
 # reads debian/rules, so DEB_BUILD_MAINT_OPTIONS and the rest are its own.
 # ($$f is make's escape for the $f of the shell that make runs.)
 helburua=$'zerrenda_banderak:\n\t@for f in CPPFLAGS CFLAGS LDFLAGS; do dpkg-buildflags --get $$f; done'
-banderak=$(cd "$irteera/a/$(dpkg-parsechangelog -l "$iturburua/debian/changelog" -S Source)" &&
+banderak=$(cd "$irteera/iturria/$(dpkg-parsechangelog -l "$iturburua/debian/changelog" -S Source)" &&
   unset DEB_BUILD_OPTIONS DEB_BUILD_MAINT_OPTIONS DEB_CFLAGS_APPEND DEB_LDFLAGS_APPEND &&
   printf '%s\n' "$helburua" | make --no-print-directory -f debian/rules -f - zerrenda_banderak)
 mapfile -t banderak <<<"$banderak"

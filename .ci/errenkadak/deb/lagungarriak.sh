@@ -44,18 +44,52 @@ debian_ispilua() {
   echo "${ispilua:-http://deb.debian.org/debian}"
 }
 
-# dsc_fitxategia OUT_DIR: sets dsc to the source package that eraikuntza.sh
+# dsc_fitxategia OUT_DIR: sets dsc to the source package that iturria.sh
 # built in OUT_DIR, and fails when it is not there. paketearen_datuak first.
 dsc_fitxategia() {
-  dsc=$1/a/${paketea}_$bertsioa.dsc
-  [ -f "$dsc" ] || { echo "FAIL: no $dsc: eraikuntza.sh did not build the source package"; exit 1; }
+  dsc=$1/iturria/${paketea}_$bertsioa.dsc
+  [ -f "$dsc" ] || { echo "FAIL: no $dsc: iturria.sh did not build the source package"; exit 1; }
 }
 
-# artxiboaren_iturria COMPILER ARCHIVE: the source package, with its
-# version, of the archive (libstdc++.a, say) as COMPILER finds it, as
-# Static-Built-Using names it: "NAME (= VERSION)".
-artxiboaren_iturria() {
-  local fitxategia
-  fitxategia=$(realpath "$("$1" -print-file-name="$2")")
-  dpkg-query -W -f='${source:Package} (= ${source:Version})' "$(dpkg-query -S "$fitxategia" | cut -d: -f1)"
+# lanak: the number of jobs a build of this row may run, its share of the
+# cores: CMAKE_BUILD_PARALLEL_LEVEL where the matrix sets it for the row,
+# else every core.
+lanak() {
+  echo "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+}
+
+# artxiboak_ukatua LOG ARCH: whether LOG, apt's, shows the archive
+# refusing a file of ARCH's C library (libc6 or libc6-dev) that it lists:
+# the line of its answer is printed. No change to the project mends that.
+artxiboak_ukatua() {
+  grep -m 1 -E "Failed to fetch .*/libc6(-dev)?_[^/ ]*_$2\.deb .*404" "$1"
+}
+
+# static_built_using BUILDINFO [ARCH]: the Static-Built-Using that the C++
+# runtime's archives give, one a line, "NAME (= VERSION)": the source
+# package and version, as the archive gives them, of libstdc++-N-dev and
+# libgcc-N-dev, N being the major version of the build's g++. For this
+# machine's architecture, as the .buildinfo's Installed-Build-Depends says
+# the build's root held them; for another ARCH, of the cross toolchain's
+# libstdc++-N-dev-ARCH-cross and libgcc-N-dev-ARCH-cross, which that list
+# leaves out (crossbuild-essential is no Build-Depends), at the version
+# apt takes from the same archive.
+static_built_using() {
+  local izena bertsio iturria n
+  if [ -z "${2:-}" ]; then
+    sed -n '/^Installed-Build-Depends:/,/^[^ ]/p' "$1" |
+      sed -n 's/^ \(\(libstdc++\|libgcc\)-[0-9]*-dev\) (= \([^)]*\)).*/\1 \3/p'
+  else
+    n=$(sed -n 's/^ g++-\([0-9]*\) (= .*/\1/p' "$1")
+    for izena in "libstdc++-$n-dev-$2-cross" "libgcc-$n-dev-$2-cross"; do
+      echo "$izena $(apt-cache show --no-all-versions "$izena" | sed -n 's/^Version: //p')"
+    done
+  fi | while read -r izena bertsio; do
+    iturria=$(apt-cache show "$izena=$bertsio" | sed -n 's/^Source: //p' | head -n 1)
+    case $iturria in
+      '') echo "$izena (= $bertsio)" ;;
+      *'('*) bertsio=${iturria#*(} && echo "${iturria%% *} (= ${bertsio%)})" ;;
+      *) echo "$iturria (= $bertsio)" ;;
+    esac
+  done | LC_ALL=C sort -u
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # lintian.sh SOURCE_DIR OUT_DIR: lintian, pedantic and with the
-# informational tags, over the first build's .changes (from eraikuntza.sh),
-# which carries the source package (the .dsc, the orig tarball and the
-# .debian.tar.xz) and the binary ones, as an upload does. No error or
+# informational tags, over the source package's .changes (iturria.sh's:
+# the .dsc, the orig tarball and the .debian.tar.xz) and the binary
+# packages' (buildd.sh's), as an upload carries them. No error or
 # warning may be left; every tag shown is printed. An override that no longer matches a tag fails, and so does one
 # without a comment line above it giving its reason, and so does a
 # Standards-Version older than the latest Policy lintian knows.
@@ -17,8 +17,11 @@ hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=lagungarriak.sh
 . "$hemen/lagungarriak.sh"
 paketearen_datuak "$iturburua"
-aldaketak=$irteera/a/${paketea}_${bertsioa}_$arkitektura.changes
-[ -f "$aldaketak" ] || { echo "FAIL: no $aldaketak: eraikuntza.sh did not build it"; exit 1; }
+aldaketak=$irteera/natiboa/${paketea}_${bertsioa}_$arkitektura.changes
+iturri_aldaketak=$irteera/iturria/${paketea}_${bertsioa}_source.changes
+for fitxategia in "$aldaketak" "$iturri_aldaketak"; do
+  [ -f "$fitxategia" ] || { echo "FAIL: no $fitxategia: iturria.sh or buildd.sh did not make it"; exit 1; }
+done
 
 shopt -s nullglob
 for gainidazketak in "$iturburua"/debian/*lintian-overrides "$iturburua"/debian/source/*lintian-overrides; do
@@ -34,9 +37,9 @@ done
 
 # The source package is checked through the .changes, and debian/control's
 # source stanza, debian/rules and the rest through the source package.
-dsc=$irteera/a/${paketea}_$bertsioa.dsc
-[ -f "$dsc" ] || { echo "FAIL: no $dsc: eraikuntza.sh did not build the source package"; exit 1; }
-grep -q " $(basename "$dsc")\$" "$aldaketak" || { echo "FAIL: $aldaketak does not carry $(basename "$dsc")"; exit 1; }
+dsc_fitxategia "$irteera"
+grep -q " $(basename "$dsc")\$" "$iturri_aldaketak" ||
+  { echo "FAIL: $iturri_aldaketak does not carry $(basename "$dsc")"; exit 1; }
 
 # What this lintian knows, from its own data files, where lintian itself
 # reads them: LINTIAN_BASE/data, LINTIAN_BASE being the parent of the
@@ -76,7 +79,7 @@ fi
 
 egunkaria=$irteera/lintian.log
 egoera=0
-lintian -I --pedantic --fail-on error,warning "$aldaketak" >"$egunkaria" 2>&1 || egoera=$?
+lintian -I --pedantic --fail-on error,warning "$iturri_aldaketak" "$aldaketak" >"$egunkaria" 2>&1 || egoera=$?
 # Run as root, lintian says it would rather not be; that is no finding.
 sed 's/running with root privileges is not recommended!//' "$egunkaria"
 # 0: no error or warning; 2: some (--fail-on); anything else, 1 among

@@ -6,9 +6,11 @@
 # /dev/pts is an empty tmpfs: /dev/ptmx then finds no devpts beside it and
 # opening it fails with "No such device", which is checked before the
 # build. The namespace is a user namespace's (any user), or, where the
-# kernel gives none (in a chroot), root's own; else the step is skipped.
-# Nothing outside the namespace sees the tmpfs. HOME and TMPDIR are the
-# caller's.
+# kernel gives none (in a chroot), root's own; else the step cannot run.
+# Nothing outside the namespace sees the tmpfs. The test of the raw
+# terminal must skip there, saying so, and it alone: that skip is this
+# step's point, and is named as such; every other test runs and passes.
+# HOME and TMPDIR are the caller's.
 set -euo pipefail
 iturburua=$1
 irteera=$(realpath "$2")
@@ -33,8 +35,7 @@ elif [ "$(id -u)" -eq 0 ] && unshare --mount --propagation unchanged --fork true
   # mounted there.
   izen_eremua=(unshare --mount --propagation unchanged --fork)
 else
-  echo "SKIP: no mount namespace of this user's own here: $(paste -sd';' "$karpeta/unshare.log")"
-  exit 77
+  saltatu "no mount namespace of this user's own here: $(paste -sd';' "$karpeta/unshare.log")"
 fi
 
 # The build, inside: /dev/pts emptied first, and /dev/ptmx must fail.
@@ -52,9 +53,13 @@ barruan='
   exec dpkg-buildpackage -us -uc -b
 '
 unset DEB_BUILD_PROFILES MAKEFLAGS MFLAGS MAKELEVEL
+# The terminal's test is to skip here, as it would on a buildd without
+# /dev/pts: under CI the tests fail a skip instead, so the build runs as a
+# buildd's does, without CI, and the skip is checked below.
+unset CI
 mkdir -p "$zuhaitza.tmp"
 egoera=0
-TMPDIR=$zuhaitza.tmp DEB_BUILD_OPTIONS="parallel=$(nproc)" \
+TMPDIR=$zuhaitza.tmp DEB_BUILD_OPTIONS="parallel=$(lanak)" \
   "${izen_eremua[@]}" sh -c "$barruan" pts_gabe "$zuhaitza" >"$egunkaria" 2>&1 || egoera=$?
 head -n 1 "$egunkaria"
 # The tmpfs was the namespace's alone.
@@ -63,6 +68,13 @@ if grep -q '^pts_gabe ' /proc/self/mounts; then
   exit 1
 fi
 [ "$egoera" -eq 0 ] || huts_egin "the build with the tests failed without /dev/pts (status $egoera)" "$egunkaria" 20
-grep -q '^100% tests passed, 0 tests failed out of [1-9]' "$egunkaria" ||
-  huts_egin "the build without /dev/pts did not run the tests, all passing" "$egunkaria"
-echo "pts_gabe: $(grep -o 'tests passed, 0 tests failed out of [0-9]*' "$egunkaria" | tail -n 1), without /dev/pts (${izen_eremua[*]})"
+# debian/rules lists each test that did not run; the terminal's alone.
+mapfile -t ez_exekutatuak < <(grep '^zerrenda: not run: ' "$egunkaria" | sed 's/^zerrenda: not run: //')
+exekutatuak=$(grep -E '^zerrenda: [0-9]+ of [0-9]+ tests run$' "$egunkaria" || true)
+[ -n "$exekutatuak" ] || huts_egin "the build without /dev/pts did not run the tests" "$egunkaria"
+if [ "${#ez_exekutatuak[@]}" -ne 1 ] || [[ ${ez_exekutatuak[0]} != *"/terminal_gordina (notrun)" ]]; then
+  printf 'not run: %s\n' "${ez_exekutatuak[@]}"
+  huts_egin "without /dev/pts the terminal's test, and it alone, must skip" "$egunkaria"
+fi
+echo "the skip that is this step's point: ${ez_exekutatuak[0]}"
+echo "pts_gabe: ${exekutatuak#zerrenda: }, without /dev/pts (${izen_eremua[*]})"
