@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # zip_birsorgarria.sh SOURCE_DIR BUILD_DIR ZIP NAME OBJDUMP TIME: builds the zip
-# a second time, with the windows preset, from a copy of the sources in a
-# folder of another name and depth, later, in another time zone and with
-# another umask, and checks that
-#  - the two zips are the same, bit for bit (diffoscope shows why when they
-#    are not, where it is installed);
+# twice more, with the windows preset, from a copy of the sources, through
+# the project's one build-twice check (.ci/errenkadak/birsortu.sh:
+# reprotest, which varies the build path, time, time zone, umask, locale,
+# file order and the rest between the two), and checks that
+#  - the two zips are the same, bit for bit, and the same as this build's
+#    (diffoscope shows why when they are not, where it is installed);
 #  - every time the zip stores is TIME, the release's, as the build
 #    configured it;
 #  - the executable's PE header holds no link time (TimeDateStamp 0), and
-#    neither build's source or build folder is named in it.
+#    neither this build's source or build folder is named in it.
 set -euo pipefail
 iturburua=$(realpath "$1")
 eraikuntza=$(realpath "$2")
@@ -21,21 +22,15 @@ hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 lana=$(mktemp -d)
 trap 'rm -rf "$lana"' EXIT
 
-kopia=$lana/bb/ccc/zerrenda-bigarren-kopia
-"$iturburua/.ci/iturburu_kopia.sh" "$iturburua" "$kopia" "$eraikuntza"
-# Group-writable, as a checkout under umask 002 leaves its files.
-chmod -R g+w "$kopia"
-bigarrena=$kopia/build/windows
-if ! (cd "$kopia" && umask 002 && export TZ=UTC-14 &&
-  cmake --preset windows -D BUILD_TESTING=OFF &&
-  cmake --build --preset windows --target zerrenda_zipa) >"$lana/eraikuntza.log" 2>&1; then
-  huts_egin "the second build failed" "$lana/eraikuntza.log" 40
-fi
-zipa2=$bigarrena/$(basename "$zipa")
-[ -f "$zipa2" ] || { echo "FAIL: the second build made no $(basename "$zipa")"; exit 1; }
-
+kopia=$lana/kopia
+"$iturburua/.ci/iturburu_kopia.sh" "$iturburua" "$kopia"
+(cd "$kopia" && "$iturburua/.ci/errenkadak/birsortu.sh" "$lana/birsortu" \
+  "cmake --preset windows -D BUILD_TESTING=OFF >/dev/null && cmake --build --preset windows --target zerrenda_zipa >/dev/null" \
+  "build/windows/$(basename "$zipa")")
+zipa2=$lana/birsortu/control/source-root/build/windows/$(basename "$zipa")
+[ -f "$zipa2" ] || { echo "FAIL: reprotest kept no $(basename "$zipa")"; exit 1; }
 if ! berdinak_dira "$zipa" "$zipa2"; then
-  echo "FAIL: the two builds' zips differ"
+  echo "FAIL: reprotest's zip differs from this build's"
   exit 1
 fi
 sha256sum "$zipa" "$zipa2"
@@ -60,7 +55,7 @@ if [ "$ordua" -ne 0 ]; then
   echo "FAIL: the PE header holds a link time: $("$objdump" -p "$programa" | grep -m1 'Time/Date')"
   exit 1
 fi
-for bidea in "$iturburua" "$eraikuntza" "$kopia" "$bigarrena"; do
+for bidea in "$iturburua" "$eraikuntza"; do
   if grep -q -F -- "$bidea" "$programa"; then
     echo "FAIL: the executable names the folder $bidea"
     exit 1
