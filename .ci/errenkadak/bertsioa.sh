@@ -72,7 +72,7 @@ trap 'exit 143' TERM INT
 # The archive this machine's apt uses, which is known to be reachable.
 ispilua=$(debian_ispilua)
 
-"$iturburua/.ci/iturburu_kopia.sh" "$iturburua" "$eraikuntza/iturburua" "$eraikuntza"
+"$iturburua/.ci/iturburu_kopia.sh" "$iturburua" "$eraikuntza/iturburua"
 barrua=/srv/proiektua
 # Inside, as a newcomer's shell: a bare environment, root's HOME; CI is
 # handed on, so that under CI a skipped inner row fails there too.
