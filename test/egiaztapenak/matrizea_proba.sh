@@ -142,12 +142,13 @@ done
 # for a release architecture, a port, one of the release in the making and
 # one of none; an architecture that nothing here can run is built only; one
 # whose row runs on another release has none here, and the table says
-# where it runs.
+# where it runs. Only the other supported release has a release row.
 cat >"$lana/arkuak.txt" <<'EOF'
 build | bash
 release bookworm | 12
 release trixie | 13
 testing forky | 14
+release-row | 60 | | echo "the matrix of @CODENAME@"
 arch bat | bat-linux-gnu | g++-bat | qemu-bat | bookworm |
 arch bi | bi-linux-gnu | g++-bi | qemu-bi | trixie |
 arch hiru | hiru-linux-gnu | g++-hiru | qemu-hiru | |
@@ -166,7 +167,11 @@ lerroa hiru "passed \(no Debian release ships hiru\)"
 lerroa lau "passed \(a Debian port: built outside any release\)"
 lerroa bost "passed \(built only: no emulator here runs bost programs; Debian ships bost in 14 \(forky, testing\) only; before that, a port\)"
 lerroa sei "no row on this release: its row runs on Debian 13 \(trixie\)"
-lerroa all "0 of 5 rows failed"
+lerroa trixie "passed"
+lerroa all "0 of 6 rows failed"
+# The other supported release has a row; the release in the making has none.
+grep -qx "the matrix of trixie" "$lana/arkuak/trixie.log" || huts "the other release's row did not run its command"
+! grep -qE "^(forky|bookworm) " <<<"$taula" || huts "a row for this or the testing release:"$'\n'"$taula"
 grep -qx "BAT BAT-LINUX-GNU G++-BAT QEMU-BAT" "$lana/arkuak/bat.log" || huts "the row of bat did not run its command:"$'\n'"$(cat "$lana/arkuak/bat.log")"
 grep -qx "bost g++-bost, built only" "$lana/arkuak/bost.log" || huts "the row of bost did not run the build-only command"
 [ ! -e "$lana/arkuak/sei.log" ] || huts "sei's row ran on a release that cannot run it"
