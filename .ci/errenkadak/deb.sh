@@ -126,14 +126,14 @@ dsc_fitxategia "$paketeak"
 
 # The roots: the buildd tarball, and the throwaway root for piuparts and
 # autopkgtest, made side by side.
-mmdebstrap --mode="$mm_modua" --variant=buildd --format=tar --quiet "$banaketa" "$buildd_tarra" "$ispilua" \
+mmdebstrap --mode="$mm_modua" --variant=buildd --format=tar "$banaketa" "$buildd_tarra" "$ispilua" \
   >"$eraikuntza/buildd-erroa.log" 2>&1 &
 tarra_prozesua=$!
 "$urratsak/erroa.sh" "$erro_modua" "$erroa" >"$eraikuntza/erroa.out" 2>&1 &
 erro_prozesua=$!
 egoera=0
 wait "$tarra_prozesua" || egoera=$?
-[ "$egoera" -eq 0 ] || huts_egin "mmdebstrap could not make the buildd root" "$eraikuntza/buildd-erroa.log"
+[ "$egoera" -eq 0 ] || huts_egin "mmdebstrap could not make the buildd root" "$eraikuntza/buildd-erroa.log" 80
 
 # The architectures this release ships, as the table's reader gives them:
 # NAME:QEMU.

@@ -17,7 +17,7 @@ hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 ispilua=$(debian_ispilua)
 banaketa=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
 
-aukerak=(--variant=apt --include=apt-utils --quiet
+aukerak=(--variant=apt --include=apt-utils
   # Nothing in the tests reads documentation or translations.
   --dpkgopt='path-exclude=/usr/share/doc/*' --dpkgopt='path-exclude=/usr/share/locale/*')
 case $modua in
@@ -26,5 +26,5 @@ case $modua in
   *) echo "usage: $0 unshare|chroot DEST" >&2; exit 2 ;;
 esac
 if ! mmdebstrap "${aukerak[@]}" "$banaketa" "$helburua" "$ispilua" >"$2.log" 2>&1; then
-  huts_egin "mmdebstrap could not make the root" "$2.log" 30
+  huts_egin "mmdebstrap could not make the root" "$2.log" 80
 fi
