@@ -19,7 +19,7 @@ shift
 # a command inside that picks the next free descriptor for a shell's
 # redirection (mmdebstrap itself, "cat >&N") fails under dash once N is 10
 # or more.
-for fd in /proc/$$/fd/*; do
+for fd in "/proc/$$/fd/"*; do
   fd=${fd##*/}
   case $fd in 0 | 1 | 2) ;; *) [ "$fd" -ge 255 ] || eval "exec $fd>&-" 2>/dev/null || true ;; esac
 done
