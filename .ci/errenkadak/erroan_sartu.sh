@@ -14,15 +14,10 @@
 set -euo pipefail
 erroa=$(realpath "${1:?usage: erroan_sartu.sh ROOT COMMAND...}")
 shift
-# Only the standard streams go in. What called this (mmdebstrap's hooks,
-# CTest) holds descriptors of its own, which the command would inherit; and
-# a command inside that picks the next free descriptor for a shell's
-# redirection (mmdebstrap itself, "cat >&N") fails under dash once N is 10
-# or more.
-for fd in "/proc/$$/fd/"*; do
-  fd=${fd##*/}
-  case $fd in 0 | 1 | 2) ;; *) [ "$fd" -ge 255 ] || eval "exec $fd>&-" 2>/dev/null || true ;; esac
-done
+# Only the standard streams go in (deskriptoreak_itxi).
+# shellcheck source=../../test/egiaztapenak/lagungarriak.sh
+. "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/../../test/egiaztapenak/lagungarriak.sh"
+deskriptoreak_itxi
 if mountpoint -q /; then
   exec bwrap --dev-bind "$erroa" / --proc /proc -- "$@"
 fi

@@ -59,3 +59,16 @@ saltatu() {
   echo "SKIP: $1"
   exit 77
 }
+
+# deskriptoreak_itxi: closes every descriptor of this shell but the
+# standard streams (and bash's own, 255 and up), so that what it starts
+# inherits nothing of whoever started it (CTest, mmdebstrap's hooks). A
+# command that takes the next free descriptor for a shell's redirection
+# (mmdebstrap's "cat >&N") fails under dash once N is 10 or more.
+deskriptoreak_itxi() {
+  local fd
+  for fd in "/proc/$$/fd/"*; do
+    fd=${fd##*/}
+    case $fd in 0 | 1 | 2) ;; *) [ "$fd" -ge 255 ] || eval "exec $fd>&-" 2>/dev/null || true ;; esac
+  done
+}

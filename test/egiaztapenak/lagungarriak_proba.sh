@@ -2,7 +2,8 @@
 # lagungarriak_proba.sh: the shared helpers' own cases. berdinak_dira tells
 # equal files from files that differ; huts_egin fails with the end of the
 # log; etxea_eraikuntzan puts HOME, the XDG folders and TMPDIR under the
-# folder it is given, and makes them.
+# folder it is given, and makes them; deskriptoreak_itxi closes all but the
+# standard streams.
 set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=lagungarriak.sh
@@ -37,4 +38,17 @@ azkena" ] || huts "huts_egin wrote: $irteera"
     [ -d "$karpeta" ] || huts "etxea_eraikuntzan made no $karpeta"
   done
 )
-echo "lagungarriak.sh: berdinak_dira, huts_egin and etxea_eraikuntzan as they say"
+# deskriptoreak_itxi leaves the standard streams alone: descriptors 7 and
+# 12, opened here, are not inherited by what the shell starts next.
+irekiak=$(
+  exec 7>"$lana/zazpi" 12>"$lana/hamabi"
+  deskriptoreak_itxi
+  ls /proc/self/fd
+)
+for fd in 7 12; do
+  ! grep -qx "$fd" <<<"$irekiak" || huts "deskriptoreak_itxi left descriptor $fd open"
+done
+for fd in 0 1 2; do
+  grep -qx "$fd" <<<"$irekiak" || huts "deskriptoreak_itxi closed descriptor $fd"
+done
+echo "lagungarriak.sh: berdinak_dira, huts_egin, etxea_eraikuntzan and deskriptoreak_itxi as they say"
