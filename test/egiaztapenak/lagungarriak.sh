@@ -67,7 +67,7 @@ saltatu() {
 # (mmdebstrap's "cat >&N") fails under dash once N is 10 or more.
 deskriptoreak_itxi() {
   local fd
-  for fd in "/proc/$$/fd/"*; do
+  for fd in "/proc/$BASHPID/fd/"*; do
     fd=${fd##*/}
     case $fd in 0 | 1 | 2) ;; *) [ "$fd" -ge 255 ] || eval "exec $fd>&-" 2>/dev/null || true ;; esac
   done
