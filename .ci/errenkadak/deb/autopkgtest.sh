@@ -13,8 +13,7 @@ hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=lagungarriak.sh
 . "$hemen/lagungarriak.sh"
 paketearen_datuak "$iturburua"
-deb_fitxategia=$irteera/natiboa/${paketea}_${bertsioa}_$arkitektura.deb
-[ -f "$deb_fitxategia" ] || { echo "FAIL: no $deb_fitxategia: buildd.sh did not build it"; exit 1; }
+natiboaren_deba "$irteera"
 
 karpeta=$irteera/autopkgtest
 rm -rf "$karpeta"

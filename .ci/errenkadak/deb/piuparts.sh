@@ -14,8 +14,7 @@ hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=lagungarriak.sh
 . "$hemen/lagungarriak.sh"
 paketearen_datuak "$iturburua"
-deb_fitxategia=$irteera/natiboa/${paketea}_${bertsioa}_$arkitektura.deb
-[ -f "$deb_fitxategia" ] || { echo "FAIL: no $deb_fitxategia: buildd.sh did not build it"; exit 1; }
+natiboaren_deba "$irteera"
 command -v piuparts >/dev/null 2>&1 || saltatu "piuparts is not installed"
 [ "$(id -u)" -eq 0 ] || saltatu "piuparts needs root, and this user is $(id -un)"
 [ -d "$erroa" ] || { echo "FAIL: no root at $erroa: erroa.sh did not make it"; exit 1; }
