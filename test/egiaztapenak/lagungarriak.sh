@@ -67,8 +67,13 @@ saltatu() {
 # (mmdebstrap's "cat >&N") fails under dash once N is 10 or more.
 deskriptoreak_itxi() {
   local fd
-  for fd in "/proc/$BASHPID/fd/"*; do
+  # /proc/self is the process that reads it, this shell (a subshell too),
+  # whichever PID namespace /proc was mounted in.
+  for fd in /proc/self/fd/*; do
     fd=${fd##*/}
-    case $fd in 0 | 1 | 2) ;; *) [ "$fd" -ge 255 ] || eval "exec $fd>&-" 2>/dev/null || true ;; esac
+    case $fd in
+      0 | 1 | 2 | *[!0-9]* | '') ;;
+      *) [ "$fd" -ge 255 ] || eval "exec $fd>&-" 2>/dev/null || true ;;
+    esac
   done
 }
