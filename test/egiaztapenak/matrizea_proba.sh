@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # matrizea_proba.sh: the check matrix's verdict, over small tables of rows
 # made here (ZERRENDA_TAULA), each run in a folder of its own
-# (ZERRENDA_MATRIZEA_KARPETA): what .ci/run's exit status and table say of
+# (ZERRENDA_MATRIZEA_KARPETA), as on a machine of its own (the matrix of
+# another release's row, which this may run inside, is not inherited): what .ci/run's exit status and table say of
 # a row that passes, fails, skips (with CI set and unset), has a skipped, a
 # disabled or a quietly skipped test, hangs, or loses its status in a pipe;
 # of a malformed table; and of a table whose lines come in another order.
@@ -50,7 +51,7 @@ EOF
 # matrizea TABLE OUT CI ROW...: runs the matrix; its status into $egoera,
 # its output into OUT.out, its table into $taula.
 matrizea() {
-  local taula_fitxategia=$1 karpeta=$lana/$2 ci=$3 ingurunea=(env -u CI)
+  local taula_fitxategia=$1 karpeta=$lana/$2 ci=$3 ingurunea=(env -u CI -u ZERRENDA_BARNEKO_MATRIZEA)
   shift 3
   [ "$ci" = - ] || ingurunea=(env "CI=$ci")
   egoera=0

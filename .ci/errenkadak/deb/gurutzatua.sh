@@ -101,6 +101,15 @@ if ! dpkg --root="$erroa" --log=/dev/null --force-depends -i "$deb_fitxategia" >
 fi
 [ "$(dpkg-query --admindir="$erroa/var/lib/dpkg" -W -f='${db:Status-Status}' "$paketea:$arku")" = installed ] ||
   huts_egin "$arku: dpkg does not hold the package installed" "$erroa.dpkg"
+# Where the C library's files are under /usr alone (Debian 13's, merged
+# /usr), an extracted root has no /lib: base-files, which makes the links,
+# is not among what the package depends on. They are made as it makes
+# them, so that the program's interpreter (/lib/ld-linux-...) is there.
+for karpeta in bin sbin lib lib32 lib64 libx32; do
+  if [ ! -e "$erroa/$karpeta" ] && [ ! -L "$erroa/$karpeta" ] && [ -d "$erroa/usr/$karpeta" ]; then
+    ln -s "usr/$karpeta" "$erroa/$karpeta"
+  fi
+done
 # qemu-user looks for the program's interpreter under -L's root first, but
 # the kernel follows a link there from this machine's root: the root's
 # absolute links (/lib64/ld64.so.2 -> /lib/powerpc64le-linux-gnu/...)
