@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # matrizea_proba.sh: the check matrix's verdict, over small tables of rows
 # made here (ZERRENDA_TAULA), each run in a folder of its own
-# (ZERRENDA_MATRIZEA_KARPETA), as on a machine of its own (the matrix of
-# another release's row, which this may run inside, is not inherited): what .ci/run's exit status and table say of
-# a row that passes, fails, skips (with CI set and unset), has a skipped, a
-# disabled or a quietly skipped test, hangs, or loses its status in a pipe;
-# of a malformed table; and of a table whose lines come in another order.
+# (ZERRENDA_MATRIZEA_KARPETA) as on a machine of its own (nothing of the
+# matrix of another release's row, which this may run inside, is
+# inherited): what .ci/run's exit status and table say of a row that
+# passes, fails, skips (with CI set and unset), has a skipped, a disabled
+# or a quietly skipped test, hangs, or loses its status in a pipe; of a
+# malformed table; and of a table whose lines come in another order.
 # Needs ctest, as the matrix does.
 set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
