@@ -165,6 +165,17 @@ taula_irakurri() {
         IFS='|' read -r triplet konpiladorea qemu ematen_dute ibiltzen_da lerro_zenbakia <<<"${arku_lerroa[$izena]}"
         tripleta[$izena]=$triplet
         qemua[$izena]=$qemu
+        # Every release named is one of the table's: a misspelt one would
+        # leave the row out everywhere, or name it shipped where it is not.
+        zenbakia=$lerro_zenbakia lerroa=${jatorrizkoa[$lerro_zenbakia]}
+        for bertsioa in $ematen_dute; do
+          [ "$bertsioa" = port ] || [ -n "${bertsio_zenbakia[$bertsioa]+x}" ] ||
+            okerra "'$bertsioa' is no release of the table, nor 'port'" || return
+        done
+        for bertsioa in $ibiltzen_da; do
+          [ -n "${bertsio_zenbakia[$bertsioa]+x}" ] && [ -z "${proba_bertsioa[$bertsioa]+x}" ] ||
+            okerra "a row runs on a supported release, not on '$bertsioa'" || return
+        done
         # An architecture whose row runs on other releases only (their
         # compiler, C library or emulator can, this one's cannot) has no
         # row here; which ones is kept, for the matrix to say.

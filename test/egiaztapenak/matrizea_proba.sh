@@ -6,7 +6,8 @@
 # inherited): what .ci/run's exit status and table say of a row that
 # passes, fails, skips (with CI set and unset), has a skipped, a disabled
 # or a quietly skipped test, hangs, or loses its status in a pipe; of a
-# malformed table; and of a table whose lines come in another order.
+# malformed table, one naming a release it does not have; and of a table
+# whose lines come in another order.
 # Needs ctest, as the matrix does.
 set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
@@ -177,6 +178,17 @@ grep -qx "the matrix of trixie" "$lana/arkuak/trixie.log" || huts "the other rel
 grep -qx "BAT BAT-LINUX-GNU G++-BAT QEMU-BAT" "$lana/arkuak/bat.log" || huts "the row of bat did not run its command:"$'\n'"$(cat "$lana/arkuak/bat.log")"
 grep -qx "bost g++-bost, built only" "$lana/arkuak/bost.log" || huts "the row of bost did not run the build-only command"
 [ ! -e "$lana/arkuak/sei.log" ] || huts "sei's row ran on a release that cannot run it"
+# A release misspelt where an architecture ships or runs, or a row asked
+# to run on the release in the making, which has no row: status 2, the
+# line named, rather than a row quietly left out.
+for okerra in "arch zazpi | z-linux-gnu | g++-z | qemu-z | bookwrom |" \
+  "arch zazpi | z-linux-gnu | g++-z | qemu-z | port | trixi" "arch zazpi | z-linux-gnu | g++-z | qemu-z | port | forky"; do
+  { cat "$lana/arkuak.txt"; echo "$okerra"; } >"$lana/okerra.txt"
+  karpeta_izena=okerra
+  matrizea "$lana/okerra.txt" okerra -
+  egoera_da 2 "a table with the line '$okerra'"
+  grep -qF "okerra.txt:$(($(wc -l <"$lana/arkuak.txt") + 1)): " "$lana/okerra.out" || huts "the line with a wrong release is not named:"$'\n'"$(cat "$lana/okerra.out")"
+done
 
 [ "$txarra" -eq 0 ] && echo "matrix: every verdict as it should be"
 exit "$txarra"
