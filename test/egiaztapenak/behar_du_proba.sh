@@ -39,6 +39,11 @@ done
 kasua - 3 "bai" sh -- sh -c 'echo bai; exit 3'
 kasua true 3 "bai" sh -- sh -c 'echo bai; exit 3'
 
+# A tool of root's, off this PATH: said so, not "not installed".
+ldconfig_bidea=$(for k in /usr/sbin /sbin; do [ -x "$k/ldconfig" ] && echo "$k/ldconfig" && break; done)
+PATH=/usr/bin:/bin kasua - 77 "SKIP: ldconfig is root's ($ldconfig_bidea), not on the PATH of $(id -un)" ldconfig -- true
+PATH=/usr/bin:/bin kasua true 1 "$ci_pean ldconfig is root's ($ldconfig_bidea), not on the PATH of $(id -un)" ldconfig -- true
+
 mkdir "$lana/bidea"
 cat >"$lana/bidea/strace" <<'STRACE'
 #!/bin/sh
