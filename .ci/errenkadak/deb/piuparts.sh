@@ -15,8 +15,8 @@ hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 . "$hemen/lagungarriak.sh"
 paketearen_datuak "$iturburua"
 natiboaren_deba "$irteera"
-command -v piuparts >/dev/null 2>&1 || saltatu "piuparts is not installed"
 [ "$(id -u)" -eq 0 ] || saltatu "piuparts needs root, and this user is $(id -un)"
+command -v piuparts >/dev/null 2>&1 || saltatu "piuparts is not installed"
 [ -d "$erroa" ] || { echo "FAIL: no root at $erroa: erroa.sh did not make it"; exit 1; }
 karpeta=$irteera/piuparts
 rm -rf "$karpeta"
