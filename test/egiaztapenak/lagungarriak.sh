@@ -18,11 +18,77 @@ huts_egin() {
 # etxea_eraikuntzan DIR: HOME, the XDG folders and TMPDIR under DIR
 # (DIR/etxea, DIR/tmp), made and exported, so that none of the tools a row
 # runs writes the user's home or the shared temporary folder.
+# The temporary folder the caller had is kept, in ZERRENDA_TMPDIR_JATORRIZKOA,
+# for aldi_baterako_karpeta.
 etxea_eraikuntzan() {
   local etxea=$1/etxea
+  export ZERRENDA_TMPDIR_JATORRIZKOA=${ZERRENDA_TMPDIR_JATORRIZKOA:-${TMPDIR:-/tmp}}
   export HOME=$etxea TMPDIR=$1/tmp
   export XDG_CONFIG_HOME=$etxea/.config XDG_CACHE_HOME=$etxea/.cache XDG_DATA_HOME=$etxea/.local/share
   mkdir -p "$etxea" "$TMPDIR"
+}
+
+# sarrera_ukatua PATH: whether a user who is neither PATH's owner nor of its
+# group (as the subordinate ids of a user namespace are) may be kept from
+# reaching PATH: the one line that says which folder, and why, is printed
+# when one of PATH's folders, itself or one above it, is not open to
+# others (no x bit for them), or when PATH holds white space, which
+# reprotest's testbed protocol splits a path at.
+sarrera_ukatua() {
+  local bidea karpeta modua
+  bidea=$(realpath -m "$1")
+  case $bidea in
+    *[[:space:]]*)
+      echo "the path '$bidea' holds white space, at which reprotest's testbed splits it"
+      return 0
+      ;;
+  esac
+  karpeta=$bidea
+  while :; do
+    if [ -e "$karpeta" ]; then
+      modua=$(stat -L -c %a "$karpeta")
+      if [ $((8#$modua & 1)) -eq 0 ]; then
+        echo "$karpeta is mode $(printf '%04o' "$((8#$modua))") and the build runs under subordinate ids that cannot enter it"
+        return 0
+      fi
+    fi
+    [ "$karpeta" != / ] || return 1
+    karpeta=$(dirname "$karpeta")
+  done
+}
+
+# aldi_baterako_karpeta NAME: makes this run's own temporary folder, for the
+# work that a user namespace's subordinate ids must reach (a clean root, a
+# build session, a testbed) or that a tool cannot take at a path with a
+# space: NAME.XXXXXXXXXX in the temporary folder the caller had
+# (ZERRENDA_TMPDIR_JATORRIZKOA, kept by etxea_eraikuntzan, else TMPDIR,
+# else /tmp), mode 0755 whatever the umask, so that those ids may enter it.
+# The sources' own path is left as it is. Sets aldi_baterakoa; the caller
+# removes it (aldi_baterako_karpeta_kendu) when it ends, however it ends.
+# Where no such folder can be had, it says so in one line, which folder,
+# why and what the user can do, and the check ends there (saltatu: under
+# CI, failed).
+aldi_baterako_karpeta() {
+  local oinarria=${ZERRENDA_TMPDIR_JATORRIZKOA:-${TMPDIR:-/tmp}} zergatik karpeta
+  if zergatik=$(sarrera_ukatua "$oinarria/x"); then
+    saltatu "$zergatik: set TMPDIR to a folder that every user may enter, such as /tmp"
+  fi
+  if ! karpeta=$(mktemp -d "$oinarria/$1.XXXXXXXXXX" 2>&1); then
+    saltatu "no folder can be made in $oinarria (${karpeta#mktemp: }): set TMPDIR to a folder that every user may enter, such as /tmp"
+  fi
+  aldi_baterakoa=$karpeta
+  chmod 0755 "$aldi_baterakoa"
+}
+
+# aldi_baterako_karpeta_kendu: removes aldi_baterako_karpeta's folder. What
+# a user namespace left there belongs to subordinate ids, which only such a
+# namespace may remove when this user is not root.
+aldi_baterako_karpeta_kendu() {
+  [ -n "${aldi_baterakoa:-}" ] && [ -d "$aldi_baterakoa" ] || return 0
+  if [ "$(id -u)" -eq 0 ] || ! unshare --user --map-auto --map-root-user \
+    rm -rf --one-file-system "$aldi_baterakoa" 2>/dev/null; then
+    rm -rf --one-file-system "$aldi_baterakoa"
+  fi
 }
 
 # berdinak_dira A B [LINES]: whether the files A and B hold the same bytes.

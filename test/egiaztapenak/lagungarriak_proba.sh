@@ -3,7 +3,11 @@
 # equal files from files that differ; huts_egin fails with the end of the
 # log; etxea_eraikuntzan puts HOME, the XDG folders and TMPDIR under the
 # folder it is given, and makes them; deskriptoreak_itxi closes all but the
-# standard streams.
+# standard streams; aldi_baterako_karpeta refuses, in one line, a temporary
+# folder that a user namespace's subordinate ids could not enter (by its
+# mode, so as root too), or one it cannot make a folder in, and otherwise
+# makes a folder of mode 0755 there, which aldi_baterako_karpeta_kendu
+# removes.
 set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=lagungarriak.sh
@@ -51,4 +55,64 @@ done
 for fd in 0 1 2; do
   grep -qx "$fd" <<<"$irekiak" || huts "deskriptoreak_itxi closed descriptor $fd"
 done
-echo "lagungarriak.sh: berdinak_dira, huts_egin, etxea_eraikuntzan and deskriptoreak_itxi as they say"
+# aldi_baterako_karpeta, over the temporary folder the caller had
+# (ZERRENDA_TMPDIR_JATORRIZKOA, before TMPDIR): real folders, made under
+# umask 077 as a newcomer's may be. ireki and the folders above it are
+# open to every user; itxia is 0700; others may enter x-bakarrik (0711)
+# but not read it, and read r-bakarrik (0754) but not enter it; "bi hitz"
+# holds a space.
+chmod 0755 "$lana"
+(
+  umask 077
+  mkdir -m 0755 "$lana/ireki" "$lana/bi hitz"
+  for karpeta in itxia:0700 x-bakarrik:0711 r-bakarrik:0754; do
+    mkdir -m "${karpeta#*:}" "$lana/${karpeta%:*}"
+    mkdir -m 0755 "$lana/${karpeta%:*}/tmp"
+  done
+)
+[ "$(stat -c %a "$lana/itxia")" = 700 ] || huts "umask 077 made $lana/itxia mode $(stat -c %a "$lana/itxia")"
+if zergatik=$(sarrera_ukatua "$lana/ireki/x"); then
+  saltatu "this machine's temporary folder cannot hold the cases of aldi_baterako_karpeta: $zergatik"
+fi
+ukatuta="$lana/itxia is mode 0700 and the build runs under subordinate ids that cannot enter it"
+aholkua="set TMPDIR to a folder that every user may enter, such as /tmp"
+# ORIGINAL|TMPDIR|CI|STATUS|LINE: what aldi_baterako_karpeta says, or the
+# folder it makes, and how it ends (LINE is a pattern; - an empty variable).
+while IFS='|' read -r jatorrizkoa tmpdir ci espero lerroa; do
+  [ "$jatorrizkoa" != - ] || jatorrizkoa=
+  [ "$tmpdir" != - ] || tmpdir=
+  [ "$ci" != - ] || ci=
+  egoera=0
+  irteera=$(
+    export ZERRENDA_TMPDIR_JATORRIZKOA=$jatorrizkoa TMPDIR=$tmpdir CI=$ci
+    aldi_baterako_karpeta proba
+    echo "$aldi_baterakoa"
+  ) || egoera=$?
+  kasua="aldi_baterako_karpeta with ZERRENDA_TMPDIR_JATORRIZKOA='$jatorrizkoa' TMPDIR='$tmpdir' CI='$ci'"
+  [ "$egoera" -eq "$espero" ] || huts "$kasua: status $egoera, not $espero; it said: $irteera"
+  # shellcheck disable=SC2053 # the table's LINE is a pattern
+  [[ $irteera == $lerroa ]] || huts "$kasua said '$irteera', not '$lerroa'"
+  [ "$(wc -l <<<"$irteera")" -eq 1 ] || huts "$kasua said more than one line: $irteera"
+  if [ "$espero" -eq 0 ]; then
+    [ "$(stat -c %a "$irteera")" = 755 ] || huts "$kasua made $irteera mode $(stat -c %a "$irteera")"
+    # What a build leaves there, closed to others, goes with it.
+    (umask 077 && mkdir -p "$irteera/a/b" && touch "$irteera/a/b/c")
+    (aldi_baterakoa=$irteera && aldi_baterako_karpeta_kendu) || huts "aldi_baterako_karpeta_kendu failed over $irteera"
+    [ ! -e "$irteera" ] || huts "aldi_baterako_karpeta_kendu left $irteera"
+  fi
+  [ -z "$(find "$lana/itxia/tmp" "$lana/r-bakarrik/tmp" "$lana/bi hitz" -mindepth 1)" ] || huts "$kasua made a folder where it refused to"
+done <<TAULA
+$lana/ireki|-|-|0|$lana/ireki/proba.??????????
+-|$lana/ireki|-|0|$lana/ireki/proba.??????????
+$lana/ireki|$lana/itxia/tmp|true|0|$lana/ireki/proba.??????????
+$lana/itxia/tmp|$lana/ireki|-|77|SKIP: $ukatuta: $aholkua
+$lana/itxia/tmp|-|true|1|FAIL: under CI nothing may skip, and this would: $ukatuta: $aholkua
+-|$lana/itxia/tmp|-|77|SKIP: $ukatuta: $aholkua
+$lana/x-bakarrik/tmp|-|-|0|$lana/x-bakarrik/tmp/proba.??????????
+$lana/r-bakarrik/tmp|-|-|77|SKIP: $lana/r-bakarrik is mode 0754 and the build runs under subordinate ids that cannot enter it: $aholkua
+$lana/bi hitz|-|-|77|SKIP: the path '$lana/bi hitz/x' holds white space*: $aholkua
+$lana/ez-dago|-|-|77|SKIP: no folder can be made in $lana/ez-dago (*No such file or directory): $aholkua
+TAULA
+# With no folder made, aldi_baterako_karpeta_kendu does nothing.
+(aldi_baterakoa= && aldi_baterako_karpeta_kendu) || huts "aldi_baterako_karpeta_kendu failed with no folder"
+echo "lagungarriak.sh: berdinak_dira, huts_egin, etxea_eraikuntzan, deskriptoreak_itxi and aldi_baterako_karpeta as they say"

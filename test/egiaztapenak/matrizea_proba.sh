@@ -31,6 +31,14 @@ set_tests_properties(saltatua PROPERTIES SKIP_RETURN_CODE 77)
 add_test(DISABLED_itzalia true)
 set_tests_properties(DISABLED_itzalia PROPERTIES DISABLED TRUE)
 EOF
+# A row of steps, one of which fails saying why after some output of its
+# own, the next failing with no such line: the table names the first.
+mkdir "$lana/urratsak"
+cat >"$lana/urratsak/CTestTestfile.cmake" <<'EOF'
+add_test(ondokoa true)
+add_test(natiboa sh -c "echo building; echo 'FAIL: tar: /tmp/sbuild.X: Cannot open: Permission denied; the end of /b/buildd.log:'; echo 'FAIL: later'; exit 1")
+add_test(hurrengoa false)
+EOF
 mkdir "$lana/ibilia"
 echo 'add_test(ibilia true)' >"$lana/ibilia/CTestTestfile.cmake"
 probak="ctest --test-dir $lana/probak --output-junit \"\${ZERRENDA_JUNIT}ctest.xml\""
@@ -46,6 +54,7 @@ row probak | 60 | | $probak
 row isilik | 60 | | $probak >"\$ZERRENDA_JUNIT/ctest.log" 2>&1
 row ibiliak | 60 | | ctest --test-dir $lana/ibilia --output-junit "\${ZERRENDA_JUNIT}ctest.xml"
 row hodia | 60 | | false | cat
+row urratsa | 60 | | ctest --test-dir $lana/urratsak --output-junit "\${ZERRENDA_JUNIT}ctest.xml"
 row zintzilik | 2 | | echo waiting; sleep 300
 row galdua | 60 | | kill -KILL \$PPID
 EOF
@@ -109,9 +118,10 @@ lerroa salto "skipped \(no widget here\)"
 # hung one at its limit, and the rest of the run goes on; the end of each
 # one's log is shown.
 karpeta_izena=hutsak
-matrizea "$lana/taula.txt" hutsak - gaizki hodia zintzilik galdua ondo
+matrizea "$lana/taula.txt" hutsak - gaizki hodia zintzilik galdua urratsa ondo
 egoera_da 1 "failed, hung, piped and lost rows"
 lerroa gaizki "failed \(status 3\)"
+lerroa urratsa "failed: natiboa: tar: /tmp/sbuild.X: Cannot open: Permission denied"
 lerroa hodia "failed \(status 1\)"
 lerroa zintzilik "failed: timed out at its limit of 2 s"
 lerroa galdua "failed: ended with no result"
@@ -120,7 +130,7 @@ lerroa galdua "failed: ended with no result"
 zintzilik_denbora=$(awk '$1 == "zintzilik" {print $NF + 0}' <<<"$taula")
 [ "${zintzilik_denbora:-999}" -lt 60 ] || huts "the hung row was not ended at its limit: it took ${zintzilik_denbora}s"
 lerroa ondo "passed"
-lerroa all "4 of 5 rows failed"
+lerroa all "5 of 6 rows failed"
 if ! grep -q "^=== zintzilik failed" "$lana/hutsak.out" || ! grep -qx "waiting" "$lana/hutsak.out"; then
   huts "the hung row's log is not shown:"$'\n'"$(cat "$lana/hutsak.out")"
 fi

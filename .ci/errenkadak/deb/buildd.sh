@@ -1,146 +1,147 @@
 #!/usr/bin/env bash
-# buildd.sh unshare|chroot BUILDD_TAR DSC OUT_DIR [ARCH [PROFILES [BUILD_OPTIONS]]]:
-# builds the binary packages of DSC as Debian's buildds build them: in a
-# clean root unpacked from BUILDD_TAR (mmdebstrap --variant=buildd: the
-# essential packages, apt and build-essential) into which only the
-# Build-Depends are installed, as a user who is not root, without network
-# and with HOME pointing nowhere. For ARCH (this machine's by default), with
-# the build profiles PROFILES and DEB_BUILD_OPTIONS as BUILD_OPTIONS. The
-# .deb, .buildinfo and .changes files go to OUT_DIR (made anew), the log to
-# OUT_DIR/buildd.log, which says first which way was taken:
-#  unshare: sbuild --chroot-mode=unshare, its configuration, logs and
-#           temporary root in OUT_DIR (SBUILD_CONFIG, so no ~/.sbuildrc is
-#           read). Its user namespace maps a subordinate id range of this
-#           user; where /etc/subuid gives root none, one is given through a
-#           file bound over /etc/subuid and /etc/subgid in a mount
-#           namespace of the build's own, and /etc stays as it was.
-#  chroot:  as root, where the kernel refuses a user namespace (in a
-#           chroot): the same tarball unpacked in OUT_DIR, entered by
-#           chroot in a mount namespace of its own, the Build-Depends
-#           installed by apt-get build-dep of the .dsc (for another ARCH
-#           with crossbuild-essential-ARCH, libc-dev:ARCH and
-#           libstdc++-dev:ARCH, which sbuild adds),
-#           then dpkg-buildpackage run as user sbuild in a network
-#           namespace of its own (only lo), HOME=/sbuild-nonexistent.
+# buildd.sh PACKAGES_DIR NAME [ARCH [PROFILES [TEST_ROOT]]]: one sbuild
+# call, which builds the binary packages of the source package (iturria.sh's,
+# in PACKAGES_DIR/iturria) into PACKAGES_DIR/NAME, as Debian's buildds build them: in a clean root
+# unpacked from the buildd tarball (erroa.sh's, in the row's temporary
+# folder ZERRENDA_ALDI), into which only the Build-Depends are installed,
+# as a user who is not root, without network, HOME pointing nowhere. For
+# ARCH (this machine's when empty or -) with the build profiles PROFILES (none for -)
+# (nocheck among them: DEB_BUILD_OPTIONS gets nocheck too). The builds'
+# environment carries CI as this run has it: under CI a test that skips
+# fails the build.
+#
+# With TEST_ROOT (erroa.sh's proba tarball), sbuild goes on, after the
+# build, to run this release's lintian in the build's root (pedantic, the
+# informational tags shown, any error, warning or informational tag
+# failing: an override that no longer matches is one, and so is a
+# Standards-Version older than this lintian's Policy), then piuparts
+# (install and purge, then install, remove, install again) and autopkgtest
+# (debian/tests, by its unshare runner), each in a root unpacked from
+# TEST_ROOT; each must pass.
+#
+# sbuild's configuration is written beside them (SBUILD_CONFIG: no
+# ~/.sbuildrc is read); its session, the roots it unpacks and every
+# temporary folder of the tools it runs are in ZERRENDA_ALDI, where the
+# subordinate ids may enter. Its user namespace maps a subordinate id range
+# of this user; where /etc/subuid gives root none, one is given through a
+# file bound over /etc/subuid and /etc/subgid in a mount namespace of the
+# build's own, and /etc stays as it was. The .deb, .buildinfo and .changes
+# files go to PACKAGES_DIR/NAME (made anew), the log to its buildd.log. A failed
+# build says first, in its "FAIL: " line, the log's first error.
 set -euo pipefail
-modua=$1
-tarra=$(realpath "$2")
-dsc=$(realpath "$3")
-irteera=$4
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=lagungarriak.sh
 . "$hemen/lagungarriak.sh"
-natiboa=$(dpkg --print-architecture)
-arkitektura=${5:-$natiboa}
-profilak=${6:-}
-aukerak=${7:-}
+iturburua=$(realpath "$hemen/../../..")
+paketearen_datuak "$iturburua"
+paketeak=$1
+dsc_fitxategia "$paketeak"
+irteera=$1/$2
+arkitektura=${3:--}
+profilak=${4:--}
+proba_erroa=${5:-}
+# "-" for an empty ARCH or PROFILES, as CTest's command lines give them.
+[ "$arkitektura" != - ] || arkitektura=$(dpkg --print-architecture)
+[ "$profilak" != - ] || profilak=
+aldi=${ZERRENDA_ALDI:?the temporary folder of the row}
 banaketa=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 
 rm -rf "$irteera"
-mkdir -p "$irteera"
+mkdir -p "$irteera/egunkariak" "$irteera/emaitza"
 irteera=$(realpath "$irteera")
 egunkaria=$irteera/buildd.log
-unset DEB_BUILD_OPTIONS DEB_BUILD_PROFILES MAKEFLAGS MFLAGS MAKELEVEL
+konf=$irteera/sbuild.conf
 
-unshare_bidez() {
-  local konf=$irteera/sbuild.conf idak=$irteera/subid erabiltzailea agindua
-  mkdir -p "$irteera/tmp" "$irteera/egunkariak" "$irteera/emaitza"
-  cat >"$konf" <<EOF
-\$chroot_mode = 'unshare';
-\$unshare_tmpdir_template = '$irteera/tmp/sbuild.XXXXXXXXXX';
-\$log_dir = '$irteera/egunkariak';
-\$build_dir = '$irteera/emaitza';
-\$build_user = 'sbuild';
-\$run_lintian = 0;
-\$run_piuparts = 0;
-\$run_autopkgtest = 0;
-\$apt_upgrade = 0;
-\$apt_distupgrade = 0;
-1;
-EOF
-  agindua=(sbuild --chroot="$tarra" --dist="$banaketa" --nolog --host="$arkitektura" --no-source
-    --verbose ${profilak:+--profiles="$profilak"} "$dsc")
-  erabiltzailea=$(id -un)
-  echo "buildd.sh: sbuild --chroot-mode=unshare over $(basename "$tarra"), for $arkitektura${profilak:+ with profiles $profilak}"
+# perl_katea TEXT: TEXT as a Perl string.
+perl_katea() { printf "'%s'" "${1//\'/\\\'}"; }
+# perl_zerrenda WORD...: the words as a Perl array.
+perl_zerrenda() {
+  local hitza zerrenda=
+  for hitza in "$@"; do zerrenda+="${zerrenda:+, }$(perl_katea "$hitza")"; done
+  echo "[$zerrenda]"
+}
+
+{
+  echo "\$chroot_mode = 'unshare';"
+  echo "\$unshare_tmpdir_template = $(perl_katea "$aldi/sbuild.XXXXXXXXXX");"
+  echo "\$log_dir = $(perl_katea "$irteera/egunkariak");"
+  echo "\$build_dir = $(perl_katea "$irteera/emaitza");"
+  echo "\$apt_upgrade = 0;"
+  echo "\$apt_distupgrade = 0;"
+  echo "\$build_environment = { 'CI' => $(perl_katea "${CI:-}") };"
+  if [ -z "$proba_erroa" ]; then
+    echo "\$run_lintian = 0;"
+    echo "\$run_piuparts = 0;"
+    echo "\$run_autopkgtest = 0;"
+  else
+    lintian_aukerak=(--display-info --pedantic --fail-on "error,warning,info")
+    # Debian 12's lintian knows Policy up to 4.6.2 and no Static-Built-Using
+    # field, which Policy 4.7 gives: both are newer than its data, not faults
+    # of the package. Only these two tags, and only there.
+    [ "$banaketa" != bookworm ] || lintian_aukerak+=(--suppress-tags "newer-standards-version,unknown-field")
+    echo "\$run_lintian = 1;"
+    echo "\$lintian_require_success = 1;"
+    echo "\$lintian_opts = $(perl_zerrenda "${lintian_aukerak[@]}");"
+    # piuparts needs root: root's own, or sudo's for another user. It
+    # runs chroot, which is in /usr/sbin.
+    echo "\$run_piuparts = 1;"
+    echo "\$piuparts_require_success = 1;"
+    echo "\$piuparts = '/usr/sbin/piuparts';"
+    if [ "$(id -u)" -eq 0 ]; then
+      echo "\$piuparts_root_args = ['env', 'PATH=/usr/sbin:/usr/bin:/sbin:/bin'];"
+    else
+      echo "\$piuparts_root_args = ['sudo', '-n', '--'];"
+    fi
+    # The test root holds apt-utils' debconf, whose working folder apt
+    # leaves the first time it preconfigures a package: that folder is the
+    # root's, not the package's.
+    echo "\$piuparts_opts = $(perl_zerrenda "--basetgz=$proba_erroa" "--distribution=$banaketa" \
+      "--mirror=$(debian_ispilua)" --install-remove-install "--tmpdir=$aldi" --ignore=/var/cache/debconf/tmp.ci/);"
+    # autopkgtest unpacks the source package in the test root, whose apt
+    # lists are empty: --apt-upgrade fetches them first.
+    echo "\$run_autopkgtest = 1;"
+    echo "\$autopkgtest_require_success = 1;"
+    echo "\$autopkgtest_root_args = [''];"
+    echo "\$autopkgtest_opts = $(perl_zerrenda --apt-upgrade -- unshare --tarball "$proba_erroa" --prefix "$aldi/autopkgtest.");"
+  fi
+  echo "1;"
+} >"$konf"
+
+aukerak=()
+case ,$profilak, in *,nocheck,*) aukerak+=(nocheck) ;; esac
+aukerak+=("parallel=$(lanak)")
+# The distribution the changelog names, as the upload's .changes would.
+agindua=(sbuild --chroot="$aldi/buildd.tar" --dist="$(dpkg-parsechangelog -l "$iturburua/debian/changelog" -S Distribution)"
+  --nolog --host="$arkitektura" --no-source --verbose ${profilak:+--profiles="$profilak"} "$dsc")
+erabiltzailea=$(id -un)
+sbuild_egin() {
+  echo "buildd.sh: sbuild --chroot-mode=unshare in Debian $banaketa's buildd root, for $arkitektura${profilak:+ with profiles $profilak}${proba_erroa:+, then lintian, piuparts and autopkgtest}"
   if grep -q "^$erabiltzailea:" /etc/subuid 2>/dev/null && grep -q "^$erabiltzailea:" /etc/subgid 2>/dev/null; then
     echo "buildd.sh: the subordinate ids of $erabiltzailea in /etc/subuid and /etc/subgid"
-    SBUILD_CONFIG=$konf TMPDIR=$irteera/tmp DEB_BUILD_OPTIONS=$aukerak "${agindua[@]}" || return
+    "${agindua[@]}"
   else
     # A range above any account's id, given to this build alone.
-    echo "$erabiltzailea:1000000:65536" >"$idak"
-    echo "buildd.sh: the subordinate ids $(cut -d: -f2,3 "$idak") of $erabiltzailea, bound over /etc/subuid and /etc/subgid for this build"
+    echo "$erabiltzailea:1000000:65536" >"$irteera/subid"
+    echo "buildd.sh: the subordinate ids 1000000:65536 of $erabiltzailea, bound over /etc/subuid and /etc/subgid for this build"
     # shellcheck disable=SC2016 # expanded by the shell inside
-    SBUILD_CONFIG=$konf TMPDIR=$irteera/tmp DEB_BUILD_OPTIONS=$aukerak unshare --mount sh -c \
-      'mount --bind "$1" /etc/subuid && mount --bind "$1" /etc/subgid && shift && exec "$@"' \
-      buildd "$idak" "${agindua[@]}" || return
+    unshare --mount sh -c 'mount --bind "$1" /etc/subuid && mount --bind "$1" /etc/subgid && shift && exec "$@"' \
+      buildd "$irteera/subid" "${agindua[@]}"
   fi
-  find "$irteera/emaitza" -maxdepth 1 -type f \( -name '*.deb' -o -name '*.buildinfo' -o -name '*.changes' \) \
-    -exec mv -t "$irteera" {} +
 }
-
-chroot_bidez() {
-  local erroa=$irteera/erroa iturria barrua
-  echo "buildd.sh: the kernel gives no user namespace here; an equivalent root: $(basename "$tarra")" \
-    "unpacked and entered by chroot, for $arkitektura${profilak:+ with profiles $profilak}"
-  mkdir -p "$erroa"
-  tar -x -C "$erroa" --same-owner -f "$tarra"
-  cp /etc/resolv.conf "$erroa/etc/resolv.conf"
-  echo 'sbuild:x:990:990:Debian source builder:/sbuild-nonexistent:/bin/sh' >>"$erroa/etc/passwd"
-  echo 'sbuild:x:990:' >>"$erroa/etc/group"
-  iturria=$(basename "$dsc" .dsc)
-  mkdir -p "$erroa/build"
-  dcmd cp "$dsc" "$erroa/build/"
-  chown -R 990:990 "$erroa/build"
-  # Inside a mount namespace of its own, whose mounts end with it: /proc,
-  # a devpts of its own instance for the tests' terminal, nothing else.
-  # shellcheck disable=SC2016 # expanded by the shell inside
-  barrua='
-    set -eu
-    erroa=$1 arkitektura=$2 natiboa=$3 profilak=$4 aukerak=$5 iturria=$6
-    mount --make-rprivate / 2>/dev/null || true
-    mount -t proc proc "$erroa/proc"
-    mkdir -p "$erroa/dev/pts"
-    mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts "$erroa/dev/pts"
-    rm -f "$erroa/dev/ptmx" && ln -s pts/ptmx "$erroa/dev/ptmx"
-    c() { chroot "$erroa" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"; }
-    if [ "$arkitektura" != "$natiboa" ]; then
-      c dpkg --add-architecture "$arkitektura"
-      c apt-get update -q
-      c apt-get satisfy -y -q --no-install-recommends \
-        "crossbuild-essential-$arkitektura:$natiboa, libc-dev:$arkitektura, libstdc++-dev:$arkitektura"
-    else
-      c apt-get update -q
-    fi
-    c apt-get build-dep -y -q --no-install-recommends -a "$arkitektura" \
-      -o APT::Build-Profiles="${profilak//,/ }" "/build/$iturria.dsc"
-    chroot --userspec=sbuild:sbuild "$erroa" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/sbuild-nonexistent \
-      sh -c "cd /build && dpkg-source -x $iturria.dsc pakete-iturria"
-    # The build: no network but lo, as sbuild does it.
-    exec unshare --net sh -c "ip link set lo up 2>/dev/null || true
-      exec chroot --userspec=sbuild:sbuild \"$erroa\" /usr/bin/env -i HOME=/sbuild-nonexistent \
-        PATH=/usr/bin:/bin LC_ALL=C.UTF-8 DEB_BUILD_OPTIONS=\"$aukerak\" \
-        sh -c \"cd /build/pakete-iturria && cat /proc/net/dev | sed -n \\\"s/^ *\\\\([a-z0-9]*\\\\):.*/network interface: \\\\1/p\\\" && id && echo HOME=\\\$HOME && dpkg-buildpackage -us -uc -B -a $arkitektura ${profilak:+-P$profilak}\""
-  '
-  unshare --mount --propagation unchanged --fork bash -c "$barrua" buildd "$erroa" "$arkitektura" "$natiboa" \
-    "$profilak" "$aukerak" "$iturria" </dev/null || return
-  find "$erroa/build" -maxdepth 1 -type f \( -name '*.deb' -o -name '*.buildinfo' -o -name '*.changes' \) \
-    -exec mv -t "$irteera" {} +
-  rm -rf --one-file-system "$erroa"
-}
-
 egoera=0
-case $modua in
-  unshare) unshare_bidez >"$egunkaria" 2>&1 || egoera=$? ;;
-  chroot) chroot_bidez >"$egunkaria" 2>&1 || egoera=$? ;;
-  *) echo "usage: $0 unshare|chroot BUILDD_TAR DSC OUT_DIR [ARCH [PROFILES [BUILD_OPTIONS]]]" >&2; exit 2 ;;
-esac
+unset DEB_BUILD_PROFILES MAKEFLAGS MFLAGS MAKELEVEL
+SBUILD_CONFIG=$konf TMPDIR=$aldi DEB_BUILD_OPTIONS="${aukerak[*]}" sbuild_egin >"$egunkaria" 2>&1 </dev/null || egoera=$?
 head -n 2 "$egunkaria"
 if [ "$egoera" -ne 0 ]; then
   if ukoa=$(artxiboak_ukatua "$egunkaria" "$arkitektura"); then
     echo "REFUSED: the archive lists the C library of $arkitektura but does not serve it: $ukoa"
     exit 3
   fi
-  huts_egin "the build for $arkitektura failed (status $egoera)" "$egunkaria"
+  huts_egin "$(lehen_akatsa "$egunkaria")" "$egunkaria"
 fi
+find "$irteera/emaitza" -maxdepth 1 -type f \( -name '*.deb' -o -name '*.buildinfo' -o -name '*.changes' \) \
+  -exec mv -t "$irteera" {} +
 ls "$irteera"/*.deb >/dev/null 2>&1 || huts_egin "the build for $arkitektura made no .deb" "$egunkaria"
+# What sbuild's summary says of each check it ran.
+sed -n 's/^\(Lintian\|Piuparts\|Autopkgtest\|Status\): /buildd.sh: \1: /p' "$egunkaria"
 echo "buildd.sh: built in $SECONDS s: $(find "$irteera" -maxdepth 1 -name '*.deb' -printf '%f\n' | sort | paste -sd' ')"

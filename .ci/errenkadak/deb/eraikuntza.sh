@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # eraikuntza.sh SOURCE_DIR OUT_DIR FIXTURE: the checks of the two builds
 # for this machine's architecture that buildd.sh made in a clean root from
-# the .dsc: OUT_DIR/natiboa with the tests (build option zerrenda-denak,
-# so that a test that did not run fails it) and OUT_DIR/nocheck without.
-#  - the first ran the tests, every one ("zerrenda: N of N tests run" in
-#    its log), and the second none;
+# the .dsc: OUT_DIR/natiboa with the tests and OUT_DIR/nocheck without.
+#  - the first ran the tests and passed them all, none left out, as CTest's
+#    summary in its log says, and the second ran none;
 #  - the nocheck build's root held no GoogleTest (its .buildinfo), so it
 #    never looks for it, and it gives the same .deb and -dbgsym, bit for
 #    bit: the tests change nothing of what is shipped;
@@ -18,8 +17,8 @@
 #    stack protection, read-only relocations and immediate binding;
 #  - Static-Built-Using names the source packages, with their versions, of
 #    the C++ runtime's archives as the build's root held them, Built-Using
-#    is not used, and the -dbgsym package carries neither; the build log
-#    says what debian/rules' -dbgsym step did.
+#    is not used, and the -dbgsym package carries neither (but for Debian
+#    12's debhelper, which copies Static-Built-Using there).
 # The package is unpacked in OUT_DIR/ireki for the steps after.
 set -euo pipefail
 iturburua=$1
@@ -42,14 +41,19 @@ for karpeta in "$lehena" "$bigarrena"; do
   done
 done
 
-# The tests: every one run in the first build, none in the second.
-exekutatuak=$(grep -E '^zerrenda: [0-9]+ of [0-9]+ tests run$' "$lehen_egunkaria" || true)
-read -r _ zenbat _ guztiak _ <<<"${exekutatuak:-x 0 of 0 x}"
-if [ "$zenbat" -eq 0 ] || [ "$zenbat" -ne "$guztiak" ] || grep -q '^zerrenda: not run: ' "$lehen_egunkaria"; then
-  huts_egin "the build with the tests did not run them all: ${exekutatuak:-no count}" "$lehen_egunkaria"
+# The tests: every one run in the first build, as CTest's own summary in
+# its log says, none left out (CTest lists a test it skipped, or one that
+# is disabled, under "The following tests did not run"); none in the second.
+laburpena=$(grep -m 1 -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$lehen_egunkaria" || true)
+case $laburpena in
+  "100% tests passed, 0 tests failed out of "[1-9]*) ;;
+  *) huts_egin "the build with the tests did not pass them all: '${laburpena:-no summary from CTest}'" "$lehen_egunkaria" ;;
+esac
+if grep -q '^The following tests did not run:' "$lehen_egunkaria"; then
+  huts_egin "tests did not run in the build with the tests" "$lehen_egunkaria"
 fi
-echo "with the tests: $zenbat of $guztiak run, all passing"
-if grep -q '^zerrenda: .* tests run$\|Running tests' "$bigarren_egunkaria"; then
+echo "with the tests: $laburpena"
+if grep -q '^[0-9]*% tests passed' "$bigarren_egunkaria"; then
   huts_egin "the nocheck build ran the tests" "$bigarren_egunkaria"
 fi
 if sed -n '/^Installed-Build-Depends:/,/^[^ ]/p' "$bigarrena/$buildinfo" | grep -E '^ (libgtest-dev|libgmock-dev|googletest) '; then
@@ -125,19 +129,20 @@ if [ -n "$(dpkg-deb -f "$lehena/$deb_fitxategia" Built-Using)" ]; then
   echo "FAIL: Built-Using is set, and no licence asks for it"
   exit 1
 fi
-for eremua in Static-Built-Using Built-Using; do
-  if [ -n "$(dpkg-deb -f "$lehena/$dbgsym_fitxategia" "$eremua")" ]; then
-    echo "FAIL: $dbgsym_fitxategia carries $eremua, and links nothing"
+# The -dbgsym package links nothing. Debian 12's debhelper (13.11) copies
+# Static-Built-Using into it from the package's stanza, which later
+# debhelpers leave out there; this allowance goes with Debian 12.
+dh_bertsioa=$(sed -n 's/^ debhelper (= \([^)]*\)).*/\1/p' "$lehena/$buildinfo")
+dbgsym_estatikoa=$(dpkg-deb -f "$lehena/$dbgsym_fitxategia" Static-Built-Using)
+if [ -n "$dbgsym_estatikoa" ]; then
+  if ! dpkg --compare-versions "$dh_bertsioa" lt 13.12~ || [ "$dbgsym_estatikoa" != "$estatiko_eremua" ]; then
+    echo "FAIL: $dbgsym_fitxategia carries Static-Built-Using '$dbgsym_estatikoa' (debhelper $dh_bertsioa)"
     exit 1
   fi
-done
-# debian/rules' -dbgsym step says what it did; once no supported release's
-# debhelper puts the field there, the step is dead and goes.
-dbgsym_urratsa=$(grep -m 1 '^zerrenda: dbgsym: ' "$lehen_egunkaria" || true)
-case $dbgsym_urratsa in
-  *"taken out" | *"put no Static-Built-Using there") echo "debian/rules' -dbgsym step: ${dbgsym_urratsa#zerrenda: dbgsym: }" ;;
-  *) huts_egin "debian/rules' -dbgsym step said nothing of what it did: '$dbgsym_urratsa'" "$lehen_egunkaria" ;;
-esac
+  echo "$dbgsym_fitxategia: Static-Built-Using copied from the package, as debhelper $dh_bertsioa does"
+fi
+[ -z "$(dpkg-deb -f "$lehena/$dbgsym_fitxategia" Built-Using)" ] ||
+  { echo "FAIL: $dbgsym_fitxategia carries Built-Using, and links nothing"; exit 1; }
 case ", $(dpkg-deb -f "$lehena/$deb_fitxategia" Depends)," in
   *", libc6 "*) ;;
   *) echo "FAIL: $deb_fitxategia does not depend on libc6"; exit 1 ;;

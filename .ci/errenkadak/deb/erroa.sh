@@ -1,30 +1,34 @@
 #!/usr/bin/env bash
-# erroa.sh unshare|chroot DEST: makes the throwaway Debian root that
-# autopkgtest installs the package into, with mmdebstrap: the essential
-# packages, apt and apt-utils (autopkgtest serves the package to apt from
-# a local folder with apt-ftparchive), for the release this machine runs.
-#  unshare: as any user, in a user namespace; DEST.tar is the root as a
-#           tarball, for autopkgtest's unshare runner.
-#  chroot:  as root; DEST is the root as a folder, for the chroot runner.
-# Its log is DEST.log. HOME and TMPDIR are the caller's.
+# erroa.sh buildd|proba DEST: makes a clean root of the release this machine
+# runs, as a tarball at DEST, with mmdebstrap:
+#  buildd: the buildds' root (--variant=buildd: the essential packages, apt
+#          and build-essential), which sbuild builds in;
+#  proba:  the smaller root (--variant=apt) that piuparts installs the
+#          package into, and autopkgtest's unshare runner tests it in; as a
+#          .tar.gz, which is what piuparts unpacks.
+# As root by mmdebstrap's root mode, as another user in a user namespace.
+# DEST's folder is one that a user namespace's ids may enter (deb.sh's
+# temporary folder), and mmdebstrap's own work goes there too. Its log is
+# DEST.log.
 set -euo pipefail
-modua=$1
+aldaera=$1
 helburua=$2
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=lagungarriak.sh
 . "$hemen/lagungarriak.sh"
 
-ispilua=$(debian_ispilua)
-banaketa=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
-
-aukerak=(--variant=apt --include=apt-utils
+aukerak=()
+case $aldaera in
+  buildd) aukerak+=(--variant=buildd) ;;
   # Nothing in the tests reads documentation or translations.
-  --dpkgopt='path-exclude=/usr/share/doc/*' --dpkgopt='path-exclude=/usr/share/locale/*')
-case $modua in
-  unshare) aukerak+=(--mode=unshare --format=tar) helburua=$helburua.tar ;;
-  chroot) aukerak+=(--mode=root --format=directory) ;;
-  *) echo "usage: $0 unshare|chroot DEST" >&2; exit 2 ;;
+  proba) aukerak+=(--variant=apt --dpkgopt='path-exclude=/usr/share/doc/*' --dpkgopt='path-exclude=/usr/share/locale/*') ;;
+  *) echo "usage: $0 buildd|proba DEST" >&2; exit 2 ;;
 esac
-if ! mmdebstrap "${aukerak[@]}" "$banaketa" "$helburua" "$ispilua" >"$2.log" 2>&1; then
-  huts_egin "mmdebstrap could not make the root" "$2.log" 80
+if [ "$(id -u)" -eq 0 ]; then aukerak+=(--mode=root); else aukerak+=(--mode=unshare); fi
+banaketa=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+egunkaria=$helburua.log
+if ! TMPDIR=$(dirname "$helburua") mmdebstrap "${aukerak[@]}" "$banaketa" "$helburua" \
+  "$(debian_ispilua)" >"$egunkaria" 2>&1; then
+  huts_egin "mmdebstrap could not make the $aldaera root: $(lehen_akatsa "$egunkaria")" "$egunkaria" 40
 fi
+echo "$aldaera root of Debian $banaketa: $(du -h "$helburua" | cut -f1)"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # gurutzatua.sh SOURCE_DIR OUT_DIR FIXTURE ARCH QEMU: the cross build for
-# ARCH with buildd.sh (-Pcross,nocheck, in a clean root with the cross
+# ARCH by buildd.sh (-Pcross,nocheck, in a clean root with the cross
 # toolchain that sbuild adds) into OUT_DIR/gurutzatua/ARCH, and its checks,
 # of what is the package's own, not what the architecture rows test:
 #  - the .deb is of ARCH, Multi-Arch: foreign, of this version, depends on
@@ -10,14 +10,13 @@
 #    source packages, at the version the archive gives them;
 #  - it installs: apt (mmdebstrap --variant=extract) takes what it
 #    depends on for ARCH from the archive, at versions that meet its
-#    Depends, into a root of its own, and dpkg installs the package there;
-#    the program installed there, run under QEMU (qemu-user, -L that
-#    root), writes FIXTURE, the 265 bytes, with status 0 and nothing on
-#    stderr.
+#    Depends, into a root of its own (in the row's temporary folder,
+#    ZERRENDA_ALDI), and dpkg installs the package there; the program
+#    installed there, run under QEMU (qemu-user, -L that root), writes
+#    FIXTURE, the 265 bytes, with status 0 and nothing on stderr.
 # An ARCH whose build found the archive refusing its C library (buildd.sh's
 # status 3) is said with the archive's answer, and is no failure: no
-# change to the project mends that. BUILD_MODE and BUILDD_TAR are
-# buildd.sh's, in ZERRENDA_BUILDD_MODUA and ZERRENDA_BUILDD_TARRA.
+# change to the project mends that.
 set -euo pipefail
 iturburua=$1
 irteera=$(realpath "$2")
@@ -38,15 +37,19 @@ command -v "$qemu" >/dev/null 2>&1 || saltatu "$arku: $qemu is not installed (qe
 mkdir -p "$karpeta"
 dsc_fitxategia "$irteera"
 egoera=0
-"$hemen/buildd.sh" "$ZERRENDA_BUILDD_MODUA" "$ZERRENDA_BUILDD_TARRA" "$dsc" "$karpeta/$arku" "$arku" \
-  cross,nocheck "nocheck parallel=$(lanak)" >"$karpeta/$arku.out" 2>&1 || egoera=$?
+"$hemen/buildd.sh" "$irteera" "gurutzatua/$arku" "$arku" cross,nocheck >"$karpeta/$arku.out" 2>&1 || egoera=$?
 case $egoera in
   0) head -n 1 "$karpeta/$arku.out"; tail -n 1 "$karpeta/$arku.out" ;;
   3)
     echo "$arku: not built here, and no failure: $(grep -m 1 '^REFUSED: ' "$karpeta/$arku.out" | sed 's/^REFUSED: //')"
     exit 0
     ;;
-  *) cat "$karpeta/$arku.out"; exit 1 ;;
+  *)
+    # buildd.sh's own "FAIL: " line first, then the rest of what it said.
+    grep -m 1 '^FAIL: ' "$karpeta/$arku.out" || echo "FAIL: the build for $arku failed (status $egoera)"
+    cat "$karpeta/$arku.out"
+    exit 1
+    ;;
 esac
 deb_fitxategia=$karpeta/$arku/${paketea}_${bertsioa}_$arku.deb
 [ -f "$deb_fitxategia" ] || { echo "FAIL: no $deb_fitxategia"; ls "$karpeta/$arku"; exit 1; }
@@ -58,7 +61,7 @@ case ", $(dpkg-deb -f "$deb_fitxategia" Depends)," in
   *", libc6 "*) ;;
   *) echo "FAIL: $arku: $(basename "$deb_fitxategia") does not depend on libc6"; exit 1 ;;
 esac
-if grep -q '^zerrenda: .* tests run$' "$karpeta/$arku/buildd.log"; then
+if grep -q '^[0-9]*% tests passed' "$karpeta/$arku/buildd.log"; then
   huts_egin "$arku: the nocheck build ran the tests" "$karpeta/$arku/buildd.log"
 fi
 
@@ -74,13 +77,23 @@ fi
 # unpacks them there (nothing of ARCH can run their scripts here); each
 # of its Depends must be met by them, at their versions; and dpkg
 # installs the package into that root.
-erroa=$karpeta/$arku.erroa
+erroa=${ZERRENDA_ALDI:?the temporary folder of the row}/$arku.erroa
 rm -rf "$erroa"
 mapfile -t baldintzak < <(dpkg-deb -f "$deb_fitxategia" Depends | tr ',' '\n' | sed 's/^ *//; s/ *$//')
-if ! mmdebstrap --mode="$mm_modua" --variant=extract --architectures="$arku" --quiet --skip=cleanup/apt/cache \
+# As another user than root, the root is made in a user namespace, as a
+# tarball, and unpacked here as this user's own files, which dpkg --root
+# can then change.
+helburua=$erroa
+[ "$mm_modua" = root ] || helburua=$erroa.tar
+if ! TMPDIR=$ZERRENDA_ALDI mmdebstrap --mode="$mm_modua" --variant=extract --architectures="$arku" --quiet --skip=cleanup/apt/cache \
   --include="$(printf '%s\n' "${baldintzak[@]}" | sed 's/ .*//' | paste -sd,)" \
-  "$banaketa" "$erroa" "$ispilua" >"$erroa.log" 2>&1; then
-  huts_egin "$arku: the archive does not give what the package depends on for $arku" "$erroa.log"
+  "$banaketa" "$helburua" "$ispilua" >"$erroa.log" 2>&1; then
+  huts_egin "$arku: the archive does not give what the package depends on for $arku: $(lehen_akatsa "$erroa.log")" "$erroa.log"
+fi
+if [ "$mm_modua" != root ]; then
+  mkdir -p "$erroa"
+  tar -x -C "$erroa" --no-same-owner --exclude=./dev -f "$helburua"
+  rm -f "$helburua"
 fi
 for baldintza in "${baldintzak[@]}"; do
   izena=${baldintza%% *}

@@ -66,6 +66,19 @@ lanak() {
   echo "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 }
 
+# lehen_akatsa LOG: the first line of LOG that says what went wrong, for
+# the step's "FAIL: " line and so for the matrix's table: a tool's error
+# (tar's, sbuild's "E: ", dpkg's, make's, a compiler's), a lintian tag of
+# error or warning, a test that failed, piuparts' or autopkgtest's verdict.
+# The whole LOG says more; with no such line, its last line.
+lehen_akatsa() {
+  local lerroa
+  lerroa=$(grep -m 1 -E '^E: |^W: [a-z0-9.+-]+( [a-z]+)?: [a-z]|^[a-z0-9_.+-]+: .*([Ee]rror|[Cc]annot|denied|[Ff]ailed|not found)|^FAIL|\[  FAILED  \]|^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*|^[0-9m.]+s ERROR: |^badpkg: |^[a-z0-9_-]+ +(FAIL|FLAKY)' "$1" || true)
+  [ -n "$lerroa" ] || lerroa=$(tail -n 1 "$1")
+  # CTest's line of a test, without the dots that pad it.
+  sed 's/ \.\.\.*\**/ /; s/  */ /g; s/^ //' <<<"$lerroa"
+}
+
 # artxiboak_ukatua LOG ARCH: whether LOG, apt's, shows the archive
 # refusing a file of ARCH's C library (libc6 or libc6-dev) that it lists:
 # the line of its answer is printed. No change to the project mends that.

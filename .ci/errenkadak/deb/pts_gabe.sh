@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # pts_gabe.sh SOURCE_DIR OUT_DIR: the package, with its tests, builds where
 # there is no pseudo-terminal, as in a build root without /dev/pts. The
-# .dsc that eraikuntza.sh left in OUT_DIR, unpacked by dpkg-source -x, is
+# .dsc that iturria.sh left in OUT_DIR, unpacked by dpkg-source -x, is
 # built by dpkg-buildpackage -b in a mount namespace of its own whose
 # /dev/pts is an empty tmpfs: /dev/ptmx then finds no devpts beside it and
 # opening it fails with "No such device", which is checked before the
-# build. The namespace is a user namespace's (any user), or, where the
-# kernel gives none (in a chroot), root's own; else the step cannot run.
-# Nothing outside the namespace sees the tmpfs. The test of the raw
+# build. The namespace is a user namespace's, this user's own id mapped
+# as root in it; where the kernel gives none, the step cannot run. Nothing outside the namespace sees the tmpfs. The test of the raw
 # terminal must skip there, saying so, and it alone: that skip is this
 # step's point, and is named as such; every other test runs and passes.
 # HOME and TMPDIR are the caller's.
@@ -27,16 +26,9 @@ egunkaria=$karpeta/eraikuntza.log
 dpkg-source -x "$dsc" "$zuhaitza" >"$karpeta/dpkg-source.log" 2>&1 ||
   huts_egin "dpkg-source -x of $(basename "$dsc")" "$karpeta/dpkg-source.log"
 
-if unshare --user --map-root-user --mount --fork true >"$karpeta/unshare.log" 2>&1; then
-  izen_eremua=(unshare --user --map-root-user --mount --fork)
-elif [ "$(id -u)" -eq 0 ] && unshare --mount --propagation unchanged --fork true >>"$karpeta/unshare.log" 2>&1; then
-  # In a chroot the root is no mount point whose propagation unshare could
-  # change: /dev is made private inside instead, before anything is
-  # mounted there.
-  izen_eremua=(unshare --mount --propagation unchanged --fork)
-else
+izen_eremua=(unshare --user --map-root-user --mount --fork)
+"${izen_eremua[@]}" true >"$karpeta/unshare.log" 2>&1 ||
   saltatu "no mount namespace of this user's own here: $(paste -sd';' "$karpeta/unshare.log")"
-fi
 
 # The build, inside: /dev/pts emptied first, and /dev/ptmx must fail.
 # shellcheck disable=SC2016 # expanded by the shell inside the namespace
@@ -68,13 +60,13 @@ if grep -q '^pts_gabe ' /proc/self/mounts; then
   exit 1
 fi
 [ "$egoera" -eq 0 ] || huts_egin "the build with the tests failed without /dev/pts (status $egoera)" "$egunkaria" 20
-# debian/rules lists each test that did not run; the terminal's alone.
-mapfile -t ez_exekutatuak < <(grep '^zerrenda: not run: ' "$egunkaria" | sed 's/^zerrenda: not run: //')
-exekutatuak=$(grep -E '^zerrenda: [0-9]+ of [0-9]+ tests run$' "$egunkaria" || true)
-[ -n "$exekutatuak" ] || huts_egin "the build without /dev/pts did not run the tests" "$egunkaria"
-if [ "${#ez_exekutatuak[@]}" -ne 1 ] || [[ ${ez_exekutatuak[0]} != *"/terminal_gordina (notrun)" ]]; then
+# CTest lists each test that did not run, with why; the terminal's alone.
+mapfile -t ez_exekutatuak < <(sed -n '/^The following tests did not run:/,/^[^[:space:]]/ s/^[[:space:]]\+[0-9]\+ - //p' "$egunkaria")
+exekutatuak=$(grep -m 1 -E '^[0-9]+% tests passed, 0 tests failed out of [1-9][0-9]*' "$egunkaria" || true)
+[ -n "$exekutatuak" ] || huts_egin "the build without /dev/pts did not run the tests, or not all passed" "$egunkaria"
+if [ "${#ez_exekutatuak[@]}" -ne 1 ] || [[ ${ez_exekutatuak[0]} != *"/terminal_gordina (Skipped)" ]]; then
   printf 'not run: %s\n' "${ez_exekutatuak[@]}"
   huts_egin "without /dev/pts the terminal's test, and it alone, must skip" "$egunkaria"
 fi
 echo "the skip that is this step's point: ${ez_exekutatuak[0]}"
-echo "pts_gabe: ${exekutatuak#zerrenda: }, without /dev/pts (${izen_eremua[*]})"
+echo "pts_gabe: ${exekutatuak}, without /dev/pts (${izen_eremua[*]})"
