@@ -16,8 +16,10 @@
 # in a PID namespace of the run's own, and every mount in a mount namespace
 # of its own or, where there can be none (in a chroot), is unmounted when
 # the row ends: none outlives it, even when it fails or is interrupted. The
-# root itself is made under BUILD_DIR and removed by mmdebstrap at the end.
-# Nothing is written outside BUILD_DIR.
+# root itself is made in a temporary folder of the row's own, which a user
+# namespace's ids may enter (aldi_baterako_karpeta), and removed by
+# mmdebstrap at the end, the folder when the row ends. Nothing else is
+# written outside BUILD_DIR.
 #
 # Exit status: 0 when every inner row passed, or was skipped outside CI
 # (the inner JUnit file names it, and the outer row says so); 77 after
@@ -61,13 +63,21 @@ fi
 
 # Whatever is still mounted under BUILD_DIR when the row ends, however it
 # ends, is unmounted, the deepest first.
+# So is what is mounted in the row's temporary folder, which is then
+# removed.
 askatu() {
   local lotua
-  awk -v k="$eraikuntza/" 'index($2, k) == 1 {print $2}' /proc/self/mounts | sort -r |
-    while read -r lotua; do umount -l "$lotua" || true; done
+  awk -v k="$eraikuntza/" -v a="${aldi_baterakoa:-$eraikuntza}/" 'index($2, k) == 1 || index($2, a) == 1 {print $2}' \
+    /proc/self/mounts | sort -r | while read -r lotua; do umount -l "$lotua" || true; done
+  aldi_baterako_karpeta_kendu
 }
+aldi_baterakoa=
 trap askatu EXIT
 trap 'exit 143' TERM INT
+# The fresh root is made in a folder of the row's own that a user
+# namespace's subordinate ids may enter, whatever the folders above the
+# sources are (a home of mode 0700, say).
+aldi_baterako_karpeta "zerrenda-$bertsioa"
 
 # The archive this machine's apt uses, which is known to be reachable.
 ispilua=$(debian_ispilua)
@@ -80,7 +90,7 @@ barruko_agindua="cd $barrua && bash .ci/instalatu all && bash .ci/matrizea"
 barruko_ingurunea=(HOME=/root TERM=dumb LANG=C.UTF-8 PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
   ZERRENDA_BARNEKO_MATRIZEA=1 "CI=${CI:-}")
 egoera=0
-"${inguratzailea[@]}" mmdebstrap --mode="$modua" --variant=apt --format=null --quiet \
+TMPDIR=$aldi_baterakoa "${inguratzailea[@]}" mmdebstrap --mode="$modua" --variant=apt --format=null --quiet \
   --customize-hook="mkdir -p \"\$1$barrua\"" \
   --customize-hook="sync-in '$eraikuntza/iturburua' $barrua" \
   --customize-hook="'$hemen/erroan_sartu.sh' \"\$1\" /usr/bin/env -i ${barruko_ingurunea[*]} /bin/bash -c '$barruko_agindua' \

@@ -75,8 +75,8 @@ deb_arkuak=$(bash "$hemen/../taula.sh" deb-arch) || { echo "FAIL: .ci/taula.txt 
 mapfile -t arkitekturak < <(awk 'NF {print $1 ":" $3}' <<<"$deb_arkuak")
 [ "${#arkitekturak[@]}" -gt 0 ] || { echo "FAIL: .ci/taula.txt names no architecture of this release"; exit 1; }
 
-# The steps, for CTest: as many at once as the row has cores, and never
-# fewer than two, since much of a clean build is waiting on the archive.
+# The steps, for CTest: as many cores as the row has, and never fewer than
+# two, since much of a clean build is waiting on the archive.
 lanak=$(lanak)
 aldi_berean=$lanak
 [ "$aldi_berean" -ge 2 ] || aldi_berean=2

@@ -10,7 +10,7 @@
 #   zerrenda_aldi         the row's own temporary folder, which every id of
 #                         a user namespace may enter: the clean roots, sbuild's
 #                         sessions, the test roots
-#   zerrenda_lanak        the build jobs a build may run: its PROCESSORS too
+#   zerrenda_lanak        the build jobs a build may run
 #   zerrenda_arkitekturak NAME:QEMU of each architecture this release ships
 #   zerrenda_probekin     NAME:QEMU of the one cross build with its tests
 
@@ -24,7 +24,7 @@ set(a "${zerrenda_aldi}")
 function(zerrenda_urratsa izena muga nukleoak behar egin)
   add_test(${izena} ${ARGN})
   set_tests_properties(${izena} PROPERTIES TIMEOUT ${muga} PROCESSORS ${nukleoak}
-    SKIP_RETURN_CODE 77 ENVIRONMENT "ZERRENDA_ALDI=${a};CMAKE_BUILD_PARALLEL_LEVEL=${nukleoak}")
+    SKIP_RETURN_CODE 77 ENVIRONMENT "ZERRENDA_ALDI=${a};CMAKE_BUILD_PARALLEL_LEVEL=${zerrenda_lanak}")
   if(NOT behar STREQUAL "-")
     set_tests_properties(${izena} PROPERTIES FIXTURES_REQUIRED "${behar}")
   endif()
@@ -42,22 +42,25 @@ zerrenda_urratsa(proba_erroa 300 1 - proba_erroa "${u}/erroa.sh" proba "${a}/pro
 
 # The builds, in clean roots, by sbuild: with the tests, and sbuild's
 # lintian, piuparts and autopkgtest after it; without them; each cross build.
-zerrenda_urratsa(natiboa 600 ${zerrenda_lanak} "iturria;buildd_erroa;proba_erroa" natiboa
+# Each is counted as one core: most of a clean build is unpacking its root
+# and installing into it, and its compile, with zerrenda_lanak jobs, takes
+# seconds.
+zerrenda_urratsa(natiboa 600 1 "iturria;buildd_erroa;proba_erroa" natiboa
   "${u}/buildd.sh" "${p}" natiboa - - "${a}/proba.tar.gz")
-zerrenda_urratsa(nocheck 600 ${zerrenda_lanak} "iturria;buildd_erroa" nocheck
+zerrenda_urratsa(nocheck 600 1 "iturria;buildd_erroa" nocheck
   "${u}/buildd.sh" "${p}" nocheck - nocheck)
 foreach(arkua IN LISTS zerrenda_arkitekturak)
   string(REPLACE ":" ";" arkua "${arkua}")
   list(GET arkua 0 izena)
   list(GET arkua 1 qemu)
-  zerrenda_urratsa(gurutzatua_${izena} 600 ${zerrenda_lanak} "iturria;buildd_erroa" -
+  zerrenda_urratsa(gurutzatua_${izena} 600 1 "iturria;buildd_erroa" -
     "${u}/gurutzatua.sh" "${zerrenda_iturburua}" "${p}" "${lagina}" ${izena} ${qemu})
 endforeach()
 if(zerrenda_probekin)
   string(REPLACE ":" ";" arkua "${zerrenda_probekin}")
   list(GET arkua 0 izena)
   list(GET arkua 1 qemu)
-  zerrenda_urratsa(gurutzatua_probekin_${izena} 600 ${zerrenda_lanak} "iturria;buildd_erroa" -
+  zerrenda_urratsa(gurutzatua_probekin_${izena} 600 1 "iturria;buildd_erroa" -
     "${u}/gurutzatua_probekin.sh" "${p}" ${izena} ${qemu})
 endif()
 
@@ -67,7 +70,7 @@ zerrenda_urratsa(eraikuntza 120 1 "iturria;natiboa;nocheck" ireki
 zerrenda_urratsa(kostua 300 1 "iturria;ireki" - "${u}/kostua.sh" "${zerrenda_iturburua}" "${p}")
 zerrenda_urratsa(stdbuf 120 1 ireki - "${u}/stdbuf.sh" "${p}")
 
-# Builds on this machine from the source package: twice, by reprotest; and
-# without /dev/pts.
+# Builds on this machine from the source package, which compile all the
+# while: twice, by reprotest; and without /dev/pts.
 zerrenda_urratsa(reprotest 600 ${zerrenda_lanak} iturria - "${u}/reprotest.sh" "${zerrenda_iturburua}" "${p}")
 zerrenda_urratsa(pts_gabe 600 ${zerrenda_lanak} iturria - "${u}/pts_gabe.sh" "${zerrenda_iturburua}" "${p}")

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# cxx_runtime_lotura.sh READELF PROGRAM...: each PROGRAM, linked with the
+# C++ runtime in (ZERRENDA_STATIC_CXX_RUNTIME), is a dynamic executable
+# that loads the C library and neither libstdc++.so nor libgcc_s.so: of the
+# architecture built for, it needs the C library alone. READELF reads the
+# programs of any architecture. Each PROGRAM that does not is named, with
+# what it loads.
+set -euo pipefail
+readelf=${1:?usage: cxx_runtime_lotura.sh READELF PROGRAM...}
+shift
+[ "$#" -gt 0 ] || { echo "usage: cxx_runtime_lotura.sh READELF PROGRAM..." >&2; exit 2; }
+txarra=0
+for programa in "$@"; do
+  if ! atala=$("$readelf" -d -W "$programa" 2>&1); then
+    echo "FAIL: $readelf cannot read $programa: $atala"
+    txarra=1
+    continue
+  fi
+  beharrak=$(sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' <<<"$atala" | paste -sd' ')
+  case " $beharrak " in
+    *" libstdc++.so"* | *" libgcc_s.so"*)
+      echo "FAIL: $programa loads the C++ runtime (NEEDED: $beharrak)"
+      txarra=1
+      ;;
+    *" libc.so."*) echo "$(basename "$programa"): NEEDED $beharrak" ;;
+    *)
+      echo "FAIL: $programa does not load the C library (NEEDED: ${beharrak:-none})"
+      txarra=1
+      ;;
+  esac
+done
+exit "$txarra"

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# cxx_runtime_lotura_proba.sh CXX READELF: cxx_runtime_lotura.sh's own
+# cases, over one small C++ program that needs libstdc++ and the unwinder,
+# linked here by CXX three ways: with the C++ runtime linked in it passes;
+# linked as usual (libstdc++.so) it fails, and so does it fully static (no
+# C library loaded); a file that is no program fails; of several, the one
+# that loads the C++ runtime is named, and it alone.
+set -euo pipefail
+hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
+lotura=$hemen/cxx_runtime_lotura.sh
+cxx=${1:?usage: cxx_runtime_lotura_proba.sh CXX READELF}
+readelf=${2:?usage: cxx_runtime_lotura_proba.sh CXX READELF}
+lana=$(mktemp -d)
+trap 'rm -rf "$lana"' EXIT
+txarra=0
+
+cat >"$lana/programa.cpp" <<'EOF'
+#include <stdexcept>
+#include <string>
+int main(int argc, char**) {
+  try {
+    if (argc > 3) throw std::runtime_error(std::string(static_cast<unsigned>(argc), 'x'));
+  } catch (const std::exception&) {
+    return 1;
+  }
+  return 0;
+}
+EOF
+"$cxx" -c -o "$lana/programa.o" "$lana/programa.cpp"
+"$cxx" -o "$lana/barruan" "$lana/programa.o" -static-libstdc++ -static-libgcc
+"$cxx" -o "$lana/kanpoan" "$lana/programa.o"
+"$cxx" -o "$lana/estatikoa" "$lana/programa.o" -static
+printf 'not a program\n' >"$lana/testua"
+
+# kasua NAME EXPECTED_STATUS EXPECTED_TEXT PROGRAM...: cxx_runtime_lotura.sh
+# over PROGRAM... (names in the work folder) ends EXPECTED_STATUS and writes
+# EXPECTED_TEXT in a line of its own; with status 1, it names no other
+# program than the last.
+kasua() {
+  local izena=$1 espero=$2 testua=$3 programak=() irteera egoera=0
+  shift 3
+  for p in "$@"; do programak+=("$lana/$p"); done
+  irteera=$("$lotura" "$readelf" "${programak[@]}" 2>&1) || egoera=$?
+  testua=${testua//@/$lana/}
+  if [ "$egoera" -ne "$espero" ] || ! grep -q -- "^$testua" <<<"$irteera" ||
+    { [ "$egoera" -eq 1 ] && [ "$(grep -c '^FAIL: ' <<<"$irteera")" -ne 1 ]; }; then
+    echo "FAIL: $izena: status $egoera, expected $espero with '$testua'; it wrote:"
+    echo "$irteera"
+    txarra=1
+  else
+    echo "ok: $izena: $(grep -- "^$testua" <<<"$irteera")"
+  fi
+}
+
+kasua barruan 0 "barruan: NEEDED .*libc\.so\.6" barruan
+kasua kanpoan 1 "FAIL: @kanpoan loads the C++ runtime (NEEDED: .*libstdc++\.so\.6" kanpoan
+kasua estatikoa 1 "FAIL: @estatikoa does not load the C library (NEEDED: none)" estatikoa
+kasua testua 1 "FAIL: $readelf cannot read @testua" testua
+kasua hainbat 1 "FAIL: @kanpoan loads the C++ runtime" barruan barruan kanpoan
+exit "$txarra"
