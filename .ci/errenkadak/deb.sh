@@ -63,10 +63,20 @@ elif ! erabiltzaile_izen_eremua "$unshare_egunkaria"; then
   saltatu "this user may not make a user namespace with subordinate ids (unshare --user --map-auto: $(head -n 1 "$unshare_egunkaria")), and is not root"
 fi
 
+# When the row ends, however it ends, its steps end first (CTest runs them
+# in a session of its own), then their temporary folder goes.
 aldi_baterakoa=
-aldi_baterako_karpeta zerrenda-deb
-trap aldi_baterako_karpeta_kendu EXIT
+urratsak_prozesua=
+amaitu() {
+  if [ -n "$urratsak_prozesua" ]; then
+    kill -TERM -- "-$urratsak_prozesua" 2>/dev/null || true
+    wait "$urratsak_prozesua" 2>/dev/null || true
+  fi
+  aldi_baterako_karpeta_kendu
+}
+trap amaitu EXIT
 trap 'exit 143' TERM INT
+aldi_baterako_karpeta zerrenda-deb
 echo "the row's temporary folder, for the roots and sbuild's sessions: $aldi_baterakoa"
 
 # The architectures this release ships, as the table's reader gives them:
@@ -97,6 +107,9 @@ cmake_katea() { printf '[==[%s]==]' "$1"; }
 
 echo "steps: ${aldi_berean} at a time, $lanak build jobs each; their output in $eraikuntza/urratsak/Testing/Temporary/LastTest.log"
 egoera=0
-ctest --test-dir "$eraikuntza/urratsak" --parallel "$aldi_berean" --no-tests=error --output-on-failure \
-  --output-junit "${ZERRENDA_JUNIT:-$eraikuntza/}deb.xml" </dev/null || egoera=$?
+setsid ctest --test-dir "$eraikuntza/urratsak" --parallel "$aldi_berean" --no-tests=error --output-on-failure \
+  --output-junit "${ZERRENDA_JUNIT:-$eraikuntza/}deb.xml" </dev/null &
+urratsak_prozesua=$!
+wait "$urratsak_prozesua" || egoera=$?
+urratsak_prozesua=
 [ "$egoera" -eq 0 ] || exit 1
