@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# deb.sh [BUILD_DIR]: the Debian package's row, in BUILD_DIR (build/deb
-# under the sources by default). Its steps are in deb/urratsak.cmake, and
+# deb.sh [BUILD_DIR [STEP...]]: the Debian package's row, in BUILD_DIR
+# (build/deb under the sources by default); with STEPs, those steps alone,
+# and those that make what they need (CTest's fixtures). Its steps are in deb/urratsak.cmake, and
 # CTest runs them: the source package (iturria.sh); this release's clean
 # roots (erroa.sh); the builds as Debian's buildds make them, by sbuild in
 # those roots, with the tests and sbuild's lintian, piuparts and
@@ -26,6 +27,9 @@ set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 iturburua=$(realpath "$hemen/../..")
 eraikuntza=${1:-$iturburua/build/deb}
+shift $(($# > 0 ? 1 : 0))
+hautatuak=()
+[ "$#" -eq 0 ] || hautatuak=(--tests-regex "^($(IFS='|'; echo "$*"))\$")
 urratsak=$hemen/deb
 # shellcheck source=deb/lagungarriak.sh
 . "$urratsak/lagungarriak.sh"
@@ -107,7 +111,7 @@ cmake_katea() { printf '[==[%s]==]' "$1"; }
 
 echo "steps: ${aldi_berean} at a time, $lanak build jobs each; their output in $eraikuntza/urratsak/Testing/Temporary/LastTest.log"
 egoera=0
-setsid ctest --test-dir "$eraikuntza/urratsak" --parallel "$aldi_berean" --no-tests=error --output-on-failure \
+setsid ctest --test-dir "$eraikuntza/urratsak" "${hautatuak[@]}" --parallel "$aldi_berean" --no-tests=error --output-on-failure \
   --output-junit "${ZERRENDA_JUNIT:-$eraikuntza/}deb.xml" </dev/null &
 urratsak_prozesua=$!
 wait "$urratsak_prozesua" || egoera=$?

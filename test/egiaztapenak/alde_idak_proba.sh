@@ -92,7 +92,10 @@ printf 'id %s unpacked this\n' "$idia" >"$lana/erroa/etc/alde_idak/fitxategia"
 tar -c -f "$lana/erroa.tar" -C "$lana/erroa" .
 
 # FOLDER|UNPACKS: where the session folder is made, and whether id 1000
-# may unpack the tarball in it (bai) or tar cannot open it (ez).
+# may unpack the tarball in it (bai) or tar cannot open it (ez). The
+# namespace's root then says whose the unpacked file is and what it holds:
+# under umask 077 it is closed to others, and outside only root could
+# read it.
 while IFS='|' read -r karpeta espero; do
   saioa_fitxategia=$lana/saioa
   rm -f "$saioa_fitxategia"
@@ -104,27 +107,28 @@ while IFS='|' read -r karpeta espero; do
     chown "$4:$4" "$saioa"
     tarra=$1
     shift 4
-    exec "$@" tar -x -f - -C "$saioa" <"$tarra"' \
+    "$@" tar -x -f - -C "$saioa" <"$tarra"
+    stat -c "%u:%g" "$saioa/etc/alde_idak/fitxategia"
+    cat "$saioa/etc/alde_idak/fitxategia"' \
     alde_idak "$lana/erroa.tar" "$karpeta" "$saioa_fitxategia" "$idia" "${aldatu[@]}" 2>&1) || egoera=$?
   [ -s "$saioa_fitxategia" ] || huts "no session folder made in $karpeta: $irteera"
   saioa=$(cat "$saioa_fitxategia")
-  zabaldua=$saioa/etc/alde_idak/fitxategia
   case $espero in
     bai)
       [ "$egoera" -eq 0 ] || huts "id $idia could not unpack in $karpeta (status $egoera): $irteera"
-      cmp -s "$lana/erroa/etc/alde_idak/fitxategia" "$zabaldua" ||
-        huts "id $idia's tar -x in $karpeta left no $zabaldua as in the tarball"
-      jabea=$(stat -c %u:%g "$zabaldua")
+      [ "$irteera" = "$idia:$idia
+$(cat "$lana/erroa/etc/alde_idak/fitxategia")" ] ||
+        huts "id $idia's tar -x in $saioa did not leave the tarball's file, its own: $irteera"
+      jabea=$(stat -c %u:%g "$saioa")
       [ "$jabea" = "$kanpoko_uid:$kanpoko_gid" ] ||
-        huts "$zabaldua belongs to $jabea, not to id $idia's subordinate ids $kanpoko_uid:$kanpoko_gid"
+        huts "$saioa belongs to $jabea, not to id $idia's subordinate ids $kanpoko_uid:$kanpoko_gid"
       ;;
     ez)
       if [ "$egoera" -eq 0 ]; then
         huts "id $idia unpacked in $karpeta, under the 0700 home: the fixture does not reproduce the fault"
       fi
-      grep -q "Cannot open: Permission denied" <<<"$irteera" ||
+      grep -qF "$saioa: Cannot open: Permission denied" <<<"$irteera" ||
         huts "id $idia's tar -x in $karpeta failed (status $egoera), but not for want of access: $irteera"
-      [ ! -e "$zabaldua" ] || huts "id $idia's tar -x failed, but left $zabaldua"
       ;;
   esac
 done <<TAULA
