@@ -40,6 +40,12 @@ if zergatik=$(sarrera_ukatua "$lana/tmp/x"); then
 fi
 
 erabiltzailea=$(id -un)
+# A kernel that refuses a user namespace (in a chroot, say) is asked first
+# with no id maps: unshare --map-auto forks its mapping helper before it
+# unshares, and that helper, its parent gone, would wait forever.
+if ! eragozpena=$(unshare --user true 2>&1); then
+  saltatu "the kernel gives no user namespace here: $(head -n 1 <<<"$eragozpena")"
+fi
 # alde_idekin COMMAND...: COMMAND as root of a user namespace that maps
 # this user to its root and a range of subordinate ids from id 1 on.
 if grep -q "^$erabiltzailea:" /etc/subuid 2>/dev/null && grep -q "^$erabiltzailea:" /etc/subgid 2>/dev/null; then

@@ -83,12 +83,17 @@ aldi_baterako_karpeta() {
 # aldi_baterako_karpeta_kendu: removes aldi_baterako_karpeta's folder. What
 # a user namespace left there belongs to subordinate ids, which only such a
 # namespace may remove when this user is not root.
+# Where the kernel gives no user namespace (a chroot) none was made, and
+# none is asked for: unshare --map-auto would leave its mapping helper
+# waiting there for good.
 aldi_baterako_karpeta_kendu() {
   [ -n "${aldi_baterakoa:-}" ] && [ -d "$aldi_baterakoa" ] || return 0
-  if [ "$(id -u)" -eq 0 ] || ! unshare --user --map-auto --map-root-user \
-    rm -rf --one-file-system "$aldi_baterakoa" 2>/dev/null; then
-    rm -rf --one-file-system "$aldi_baterakoa"
+  rm -rf --one-file-system "$aldi_baterakoa" 2>/dev/null && return 0
+  if [ "$(id -u)" -ne 0 ] && unshare --user true 2>/dev/null &&
+    unshare --user --map-auto --map-root-user rm -rf --one-file-system "$aldi_baterakoa" 2>/dev/null; then
+    return 0
   fi
+  rm -rf --one-file-system "$aldi_baterakoa"
 }
 
 # berdinak_dira A B [LINES]: whether the files A and B hold the same bytes.

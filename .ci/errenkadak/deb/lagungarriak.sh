@@ -69,14 +69,16 @@ lanak() {
 # lehen_akatsa LOG: the first line of LOG that says what went wrong, for
 # the step's "FAIL: " line and so for the matrix's table: a tool's error
 # (tar's, sbuild's "E: ", dpkg's, make's, a compiler's), a lintian tag of
-# error or warning, a test that failed, piuparts' or autopkgtest's verdict.
+# error, warning or information (the row fails on each), a test that
+# failed, piuparts' or autopkgtest's verdict.
 # The whole LOG says more; with no such line, its last line.
 lehen_akatsa() {
   local lerroa
-  lerroa=$(grep -m 1 -E '^E: |^W: [a-z0-9.+-]+( [a-z]+)?: [a-z]|^[a-z0-9_.+-]+: .*([Ee]rror|[Cc]annot|denied|[Ff]ailed|not found)|^FAIL|\[  FAILED  \]|^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*|^[0-9m.]+s ERROR: |^badpkg: |^[a-z0-9_-]+ +(FAIL|FLAKY)' "$1" || true)
+  lerroa=$(grep -m 1 -E '^E: |^[WI]: [a-z0-9.+-]+( [a-z]+)?: [a-z]|^[a-z0-9_.+-]+: .*([Ee]rror|[Cc]annot|denied|[Ff]ailed|not found)|^FAIL|\[  FAILED  \]|^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*|^[0-9m.]+s ERROR: |^badpkg: |^[a-z0-9_-]+ +(FAIL|FLAKY)' "$1" || true)
   [ -n "$lerroa" ] || lerroa=$(tail -n 1 "$1")
-  # CTest's line of a test, without the dots that pad it.
-  sed 's/ \.\.\.*\**/ /; s/  */ /g; s/^ //' <<<"$lerroa"
+  # CTest's line of a test, without the dots that pad it; a test's own
+  # "FAIL: " once, as the caller says it.
+  sed 's/ \.\.\.*\**/ /; s/  */ /g; s/^ //; s/^FAIL: //' <<<"$lerroa"
 }
 
 # artxiboak_ukatua LOG ARCH: whether LOG, apt's, shows the archive
