@@ -82,11 +82,12 @@ perl_zerrenda() {
     echo "\$run_lintian = 1;"
     echo "\$lintian_require_success = 1;"
     echo "\$lintian_opts = $(perl_zerrenda "${lintian_aukerak[@]}");"
-    # piuparts needs root: root's own, or sudo's for another user. It
-    # runs chroot, which is in /usr/sbin.
+    # piuparts needs root: root's own, or sudo's for another user. It is in
+    # /usr/sbin on Debian 12 and /usr/bin on 13, and runs chroot, which is
+    # in /usr/sbin, off a user's PATH.
     echo "\$run_piuparts = 1;"
     echo "\$piuparts_require_success = 1;"
-    echo "\$piuparts = '/usr/sbin/piuparts';"
+    echo "\$piuparts = $(perl_katea "$(PATH=$PATH:/usr/sbin:/sbin command -v piuparts)");"
     if [ "$(id -u)" -eq 0 ]; then
       echo "\$piuparts_root_args = ['env', 'PATH=/usr/sbin:/usr/bin:/sbin:/bin'];"
     else
