@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # deb.sh [BUILD_DIR [STEP...]]: the Debian package's row, in BUILD_DIR
 # (build/deb under the sources by default); with STEPs, those steps alone,
-# and those that make what they need (CTest's fixtures). Its steps are in deb/urratsak.cmake, and
-# CTest runs them: the source package (iturria.sh); this release's clean
+# and those that make what they need (CTest's fixtures). Its steps are in
+# deb/urratsak.cmake, and CTest runs them: the source package (iturria.sh); this release's clean
 # roots (erroa.sh); the builds as Debian's buildds make them, by sbuild in
 # those roots, with the tests and sbuild's lintian, piuparts and
 # autopkgtest after them, with nocheck, and for each architecture that this
@@ -15,14 +15,14 @@
 #
 # The work that a user namespace's subordinate ids must reach (the roots,
 # sbuild's sessions, the test roots) is in a temporary folder of the row's
-# own, outside BUILD_DIR (aldi_baterako_karpeta), removed when the row
-# ends however it ends; everything else is in BUILD_DIR, HOME and TMPDIR
-# too. Before anything is built, the row checks that it can run here: the
-# tools, the build dependencies (for the builds made on this machine), a
-# user namespace, and that temporary folder; where it cannot, it says why
-# in one line and ends: status 77 after "SKIP: ..." outside CI, under CI
-# status 1. Otherwise it exits 0 when every step passed, 1 when one
-# failed.
+# own, outside BUILD_DIR (aldi_baterako_karpeta), and TMPDIR with them,
+# removed when the row ends however it ends; everything else is in
+# BUILD_DIR, HOME too. Before anything is built, the row checks that it
+# can run here: the tools, the build dependencies (for the builds made on
+# this machine), a user namespace, and that temporary folder; where it
+# cannot, it says why in one line and ends: status 77 after "SKIP: ..."
+# outside CI, under CI status 1. Otherwise it exits 0 when every step
+# passed, 1 when one failed.
 set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 iturburua=$(realpath "$hemen/../..")
@@ -81,6 +81,11 @@ amaitu() {
 trap amaitu EXIT
 trap 'exit 143' TERM INT
 aldi_baterako_karpeta zerrenda-deb
+# Every step's temporary files go there too: GCC's link-time optimisation
+# writes a makefile of its own into TMPDIR, which cannot take a path with a
+# space, as the build tree's may be.
+export TMPDIR=$aldi_baterakoa/tmp
+mkdir -p "$TMPDIR"
 echo "the row's temporary folder, for the roots and sbuild's sessions: $aldi_baterakoa"
 
 # The architectures this release ships, as the table's reader gives them:

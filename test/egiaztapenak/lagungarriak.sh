@@ -62,10 +62,10 @@ sarrera_ukatua() {
 # build session, a testbed) or that a tool cannot take at a path with a
 # space: NAME.XXXXXXXXXX in the temporary folder the caller had
 # (ZERRENDA_TMPDIR_JATORRIZKOA, kept by etxea_eraikuntzan, else TMPDIR,
-# else /tmp), mode 0755 whatever the umask, so that those ids may enter it.
-# The sources' own path is left as it is. Sets aldi_baterakoa; the caller
-# removes it (aldi_baterako_karpeta_kendu) when it ends, however it ends.
-# Where no such folder can be had, it says so in one line, which folder,
+# else /tmp), mode 0755 whatever the umask, so that those ids may enter
+# it. The sources' own path is left as it is. Sets aldi_baterakoa; the
+# caller removes it (aldi_baterako_karpeta_kendu) when it ends, however it
+# ends. Where no such folder can be had, it says so in one line, which folder,
 # why and what the user can do, and the check ends there (saltatu: under
 # CI, failed).
 aldi_baterako_karpeta() {

@@ -49,9 +49,8 @@ unset DEB_BUILD_PROFILES MAKEFLAGS MFLAGS MAKELEVEL
 # /dev/pts: under CI the tests fail a skip instead, so the build runs as a
 # buildd's does, without CI, and the skip is checked below.
 unset CI
-mkdir -p "$zuhaitza.tmp"
 egoera=0
-TMPDIR=$zuhaitza.tmp DEB_BUILD_OPTIONS="parallel=$(lanak)" \
+DEB_BUILD_OPTIONS="parallel=$(lanak)" \
   "${izen_eremua[@]}" sh -c "$barruan" pts_gabe "$zuhaitza" >"$egunkaria" 2>&1 || egoera=$?
 head -n 1 "$egunkaria"
 # The tmpfs was the namespace's alone.
