@@ -44,14 +44,6 @@ debian_ispilua() {
   echo "${ispilua:-http://deb.debian.org/debian}"
 }
 
-# natiboaren_deba OUT_DIR: sets deb_fitxategia to the binary package that
-# buildd.sh built for this machine's architecture with the tests, and
-# fails when it is not there. paketearen_datuak first.
-natiboaren_deba() {
-  deb_fitxategia=$1/natiboa/${paketea}_${bertsioa}_$arkitektura.deb
-  [ -f "$deb_fitxategia" ] || { echo "FAIL: no $deb_fitxategia: buildd.sh did not build it"; exit 1; }
-}
-
 # dsc_fitxategia OUT_DIR: sets dsc to the source package that iturria.sh
 # built in OUT_DIR, and fails when it is not there. paketearen_datuak first.
 dsc_fitxategia() {
