@@ -13,8 +13,10 @@
 # gives each file a fixed mode, whatever the umask, and `cmake -E tar`
 # stores EPOCH for every time when SOURCE_DATE_EPOCH says so. The entries go
 # in in a fixed order, with no folder entry, whose order and times would
-# come from the disk. It also stores the owner's user and group ids, so
-# builds by two users differ.
+# come from the disk. It also stores the owner's user and group ids: made
+# by a user other than root, the zip is made as root of a user namespace
+# of its own (unshare --map-root-user), where that user's files are root's,
+# so that every zip stores 0, whoever builds it.
 cmake_minimum_required(VERSION 3.25)
 
 set(beharrezkoak eraikuntza karpeta lana zipa data)
@@ -66,7 +68,12 @@ endforeach()
 set(ENV{SOURCE_DATE_EPOCH} "${data}")
 set(ENV{TZ} UTC)
 file(REMOVE "${zipa}")
+set(tar_agindua "${CMAKE_COMMAND}" -E tar cf "${zipa}" --format=zip ${sarrerak})
+execute_process(COMMAND id -u OUTPUT_VARIABLE erabiltzailea OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+if(NOT erabiltzailea STREQUAL "0")
+  list(PREPEND tar_agindua unshare --user --map-root-user)
+endif()
 execute_process(
-  COMMAND "${CMAKE_COMMAND}" -E tar cf "${zipa}" --format=zip ${sarrerak}
+  COMMAND ${tar_agindua}
   WORKING_DIRECTORY "${lana}"
   COMMAND_ERROR_IS_FATAL ANY)

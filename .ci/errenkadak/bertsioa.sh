@@ -84,16 +84,20 @@ ispilua=$(debian_ispilua)
 
 "$iturburua/.ci/iturburu_kopia.sh" "$iturburua" "$eraikuntza/iturburua"
 barrua=/srv/proiektua
+# The hooks that are commands run, in unshare mode, under the namespace's
+# subordinate ids, which may not reach into this user's home: the root's
+# own copy of the sources gives them erroan_sartu.sh, and the row's
+# temporary folder is mmdebstrap's HOME.
 # Inside, as a newcomer's shell: a bare environment, root's HOME; CI is
 # handed on, so that under CI a skipped inner row fails there too.
 barruko_agindua="cd $barrua && bash .ci/instalatu all && bash .ci/matrizea"
 barruko_ingurunea=(HOME=/root TERM=dumb LANG=C.UTF-8 PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
   ZERRENDA_BARNEKO_MATRIZEA=1 "CI=${CI:-}")
 egoera=0
-TMPDIR=$aldi_baterakoa "${inguratzailea[@]}" mmdebstrap --mode="$modua" --variant=apt --format=null --quiet \
+TMPDIR=$aldi_baterakoa HOME=$aldi_baterakoa "${inguratzailea[@]}" mmdebstrap --mode="$modua" --variant=apt --format=null --quiet \
   --customize-hook="mkdir -p \"\$1$barrua\"" \
   --customize-hook="sync-in '$eraikuntza/iturburua' $barrua" \
-  --customize-hook="'$hemen/erroan_sartu.sh' \"\$1\" /usr/bin/env -i ${barruko_ingurunea[*]} /bin/bash -c '$barruko_agindua' \
+  --customize-hook="\"\$1$barrua/.ci/errenkadak/erroan_sartu.sh\" \"\$1\" /usr/bin/env -i ${barruko_ingurunea[*]} /bin/bash -c '$barruko_agindua' \
     </dev/null; echo \$? >\"\$1/srv/egoera\"" \
   --customize-hook="mkdir -p \"\$1$barrua/build/matrizea\"" \
   --customize-hook="sync-out $barrua/build/matrizea '$eraikuntza/matrizea'" \

@@ -35,9 +35,15 @@ urratsak=$hemen/deb
 . "$urratsak/lagungarriak.sh"
 
 if ! falta=$("$iturburua/test/egiaztapenak/behar_du.sh" dpkg-source dpkg-genchanges sbuild mmdebstrap \
-  ctest cmake ninja g++ readelf lintian autopkgtest piuparts blhc hardening-check valgrind strace stdbuf \
+  ctest cmake ninja g++ readelf lintian autopkgtest blhc hardening-check valgrind strace stdbuf \
   reprotest dpkg-buildpackage unshare -- true); then
   saltatu "${falta#SKIP: }"
+fi
+# piuparts, which sbuild runs, is root's (in /usr/sbin on Debian 12), and
+# runs as root: another user's through sudo, without a password.
+PATH=$PATH:/usr/sbin:/sbin command -v piuparts >/dev/null 2>&1 || saltatu "piuparts is not installed"
+if [ "$(id -u)" -ne 0 ] && ! sudo -n true 2>/dev/null; then
+  saltatu "piuparts runs as root, and $(id -un) is not root and may not use sudo without a password"
 fi
 if ! beharrak=$(cd "$iturburua" && dpkg-checkbuilddeps 2>&1); then
   saltatu "the package's build dependencies are missing here, for reprotest and the build without /dev/pts: ${beharrak##*: }"
