@@ -8,14 +8,15 @@
 # and the table is shown; the line "SUMMARY: ..." tells the outer table how
 # many inner rows passed.
 #
-# As root the root is a plain chroot; as a user, a user namespace
-# (mmdebstrap --mode=unshare) where this machine allows one, and otherwise
-# the row is skipped, saying why (under CI, it fails). The fresh root is
-# entered as a root of its own, not a chroot (erroan_sartu.sh), so that the
-# inner rows can make user namespaces where this machine allows them. Either way every process of the run lives
-# in a PID namespace of the run's own, and every mount in a mount namespace
-# of its own or, where there can be none (in a chroot), is unmounted when
-# the row ends: none outlives it, even when it fails or is interrupted. The
+# The root is made as root (mmdebstrap --mode=root): a user who has sudo
+# runs the row through it, and its files are given back to that user;
+# another user's row is skipped, saying why (under CI, it fails). The fresh
+# root is entered as a root of its own, not a chroot (erroan_sartu.sh), so
+# that the inner rows can make user namespaces where this machine allows
+# them. Every process of the run lives in a PID namespace of the run's
+# own, and every mount in a mount namespace of its own or, where there can
+# be none (in a chroot), is unmounted when the row ends: none outlives it,
+# even when it fails or is interrupted. The
 # root itself is made in a temporary folder of the row's own, which a user
 # namespace's ids may enter (aldi_baterako_karpeta), and removed by
 # mmdebstrap at the end, the folder when the row ends. Nothing else is
@@ -39,6 +40,20 @@ eraikuntza=${2:-$iturburua/build/$bertsioa}
 rm -rf "$eraikuntza"
 mkdir -p "$eraikuntza"
 eraikuntza=$(realpath "$eraikuntza")
+
+# Another user's fresh root would be a user namespace, whose 65536 ids are
+# all the root's own packages' and leave none for the clean roots that the
+# package row makes inside it, nor may its hooks reach into a home of mode
+# 0700. A user who has sudo runs the row as root, and gets its files back.
+if [ "$(id -u)" -ne 0 ]; then
+  sudo -n true 2>/dev/null ||
+    saltatu "the other release's rows run in a root of their own made as root, and $(id -un) is not root and may not use sudo without a password"
+  egoera=0
+  sudo -n env "CI=${CI:-}" "ZERRENDA_JUNIT=${ZERRENDA_JUNIT:-}" "CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-}" \
+    "ZERRENDA_TMPDIR_JATORRIZKOA=${TMPDIR:-/tmp}" bash "$0" "$bertsioa" "$eraikuntza" || egoera=$?
+  sudo -n chown -R "$(id -u):$(id -g)" "$eraikuntza" ${ZERRENDA_JUNIT:+"$ZERRENDA_JUNIT"}
+  exit "$egoera"
+fi
 etxea_eraikuntzan "$eraikuntza"
 
 if [ "$(id -u)" -eq 0 ]; then
@@ -53,12 +68,6 @@ if [ "$(id -u)" -eq 0 ]; then
   if mountpoint -q /; then
     inguratzailea+=(--mount --propagation private --mount-proc)
   fi
-elif erabiltzaile_izen_eremua "$eraikuntza/unshare.log"; then
-  # mmdebstrap makes the user, PID and mount namespaces itself.
-  modua=unshare
-  inguratzailea=()
-else
-  saltatu "this user may not make a user namespace with subordinate ids (unshare --user --map-auto: $(head -n 1 "$eraikuntza/unshare.log")), and is not root"
 fi
 
 # Whatever is still mounted under BUILD_DIR when the row ends, however it
