@@ -109,7 +109,8 @@ for baldintza in "${baldintzak[@]}"; do
       ;;
   esac
 done
-if ! dpkg --root="$erroa" --log=/dev/null --force-depends --force-not-root -i "$deb_fitxategia" >"$erroa.dpkg" 2>&1; then
+# dpkg looks for ldconfig and start-stop-daemon, in /usr/sbin, off a user's PATH.
+if ! PATH=$PATH:/usr/sbin:/sbin dpkg --root="$erroa" --log=/dev/null --force-depends --force-not-root -i "$deb_fitxategia" >"$erroa.dpkg" 2>&1; then
   huts_egin "$arku: dpkg could not install the package into a root of $arku" "$erroa.dpkg"
 fi
 [ "$(dpkg-query --admindir="$erroa/var/lib/dpkg" -W -f='${db:Status-Status}' "$paketea:$arku")" = installed ] ||
