@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# gurutzatua.sh SOURCE_DIR OUT_DIR FIXTURE ARCH QEMU: the cross build for
-# ARCH by buildd.sh (-Pcross,nocheck, in a clean root with the cross
-# toolchain that sbuild adds) into OUT_DIR/gurutzatua/ARCH, and its checks,
-# of what is the package's own, not what the architecture rows test:
+# gurutzatua.sh SOURCE_DIR OUT_DIR FIXTURE ARCH QEMU [PROFILES]: the cross
+# build for ARCH by buildd.sh (-Pcross,nocheck, or PROFILES, in a clean
+# root with the cross toolchain that sbuild adds) into
+# OUT_DIR/gurutzatua/ARCH, and its checks, of what is the package's own,
+# not what the architecture rows test:
+#  - with nocheck, no test ran; without it (gurutzatua_probekin.sh's build,
+#    whose test programs the kernel runs under qemu-user), every test ran
+#    and passed, as CTest's summary in the log says, none left out;
 #  - the .deb is of ARCH, Multi-Arch: foreign, of this version, depends on
 #    libc6, and its program is a dynamic executable (the C library of the
 #    system) with the C++ runtime linked in;
@@ -23,6 +27,7 @@ irteera=$(realpath "$2")
 lagina=$(realpath "$3")
 arku=$4
 qemu=$5
+profilak=${6:-cross,nocheck}
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=lagungarriak.sh
 . "$hemen/lagungarriak.sh"
@@ -37,7 +42,7 @@ command -v "$qemu" >/dev/null 2>&1 || saltatu "$arku: $qemu is not installed (qe
 mkdir -p "$karpeta"
 dsc_fitxategia "$irteera"
 egoera=0
-"$hemen/buildd.sh" "$irteera" "gurutzatua/$arku" "$arku" cross,nocheck >"$karpeta/$arku.out" 2>&1 || egoera=$?
+"$hemen/buildd.sh" "$irteera" "gurutzatua/$arku" "$arku" "$profilak" >"$karpeta/$arku.out" 2>&1 || egoera=$?
 case $egoera in
   0) head -n 1 "$karpeta/$arku.out"; tail -n 1 "$karpeta/$arku.out" ;;
   3)
@@ -61,9 +66,20 @@ case ", $(dpkg-deb -f "$deb_fitxategia" Depends)," in
   *", libc6 "*) ;;
   *) echo "FAIL: $arku: $(basename "$deb_fitxategia") does not depend on libc6"; exit 1 ;;
 esac
-if grep -q '^[0-9]*% tests passed' "$karpeta/$arku/buildd.log"; then
-  huts_egin "$arku: the nocheck build ran the tests" "$karpeta/$arku/buildd.log"
-fi
+egunkaria=$karpeta/$arku/buildd.log
+laburpena=$(grep -m 1 -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$egunkaria" || true)
+case ,$profilak, in
+  *,nocheck,*) [ -z "$laburpena" ] || huts_egin "$arku: the nocheck build ran the tests" "$egunkaria" ;;
+  *)
+    case $laburpena in
+      "100% tests passed, 0 tests failed out of "[1-9]*) ;;
+      *) huts_egin "$arku: the build with the tests did not pass them all: '${laburpena:-no summary from CTest}'" "$egunkaria" ;;
+    esac
+    ! grep -q '^The following tests did not run:' "$egunkaria" ||
+      huts_egin "$arku: tests did not run in the build with the tests" "$egunkaria"
+    echo "$arku with its tests: $laburpena"
+    ;;
+esac
 
 estatiko_eremua=$(dpkg-deb -f "$deb_fitxategia" Static-Built-Using)
 espero=$(static_built_using "$karpeta/$arku/${paketea}_${bertsioa}_$arku.buildinfo" "$arku" | paste -sd, | sed 's/,/, /g')

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# gurutzatua_probekin.sh OUT_DIR ARCH QEMU: the cross build for ARCH with
-# its tests (-Pcross, without nocheck), as a porter makes it: buildd.sh in a
-# clean root, into OUT_DIR/gurutzatua_probekin/ARCH, the test programs of
-# ARCH run by the kernel through binfmt_misc's qemu-user (QEMU's). Every
-# test must run and pass: CTest's summary in the build log says so.
+# gurutzatua_probekin.sh SOURCE_DIR OUT_DIR FIXTURE ARCH QEMU: ARCH's cross
+# build with its tests (-Pcross, without nocheck), as a porter makes it,
+# and its checks: gurutzatua.sh, the test programs of ARCH run by the
+# kernel through binfmt_misc's qemu-user (QEMU's). It is ARCH's one cross
+# build: its package is the nocheck build's, as the native builds show.
 #
 # The kernel needs a binfmt_misc handler for ARCH's programs that works in
 # a clean root: one with the F flag, whose emulator the kernel opened when
@@ -16,9 +16,8 @@
 # removes it when it ends, however it ends, and unmounts what it mounted.
 # Another user, with no handler, cannot run the step (saltatu).
 set -euo pipefail
-irteera=$(realpath "$1")
-arku=$2
-qemu=$3
+arku=$4
+qemu=$5
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=lagungarriak.sh
 . "$hemen/lagungarriak.sh"
@@ -67,22 +66,4 @@ else
   echo "binfmt_misc: a handler of this step's own, $gurea, from $lerroa_fitxategia${muntatua:+ (binfmt_misc mounted for it)}"
 fi
 
-egoera=0
-"$hemen/buildd.sh" "$irteera" "gurutzatua_probekin/$arku" "$arku" cross >"$irteera/gurutzatua_probekin.$arku.out" 2>&1 ||
-  egoera=$?
-if [ "$egoera" -ne 0 ]; then
-  grep -m 1 '^FAIL: ' "$irteera/gurutzatua_probekin.$arku.out" || echo "FAIL: the build for $arku with its tests failed (status $egoera)"
-  cat "$irteera/gurutzatua_probekin.$arku.out"
-  exit 1
-fi
-cat "$irteera/gurutzatua_probekin.$arku.out"
-egunkaria=$irteera/gurutzatua_probekin/$arku/buildd.log
-laburpena=$(grep -m 1 -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$egunkaria" || true)
-case $laburpena in
-  "100% tests passed, 0 tests failed out of "*) ;;
-  *) huts_egin "the build for $arku with its tests ran none, or not all passed: '${laburpena:-no summary from CTest}'" "$egunkaria" ;;
-esac
-if grep -q '^The following tests did not run:' "$egunkaria"; then
-  huts_egin "tests did not run in the build for $arku" "$egunkaria"
-fi
-echo "$arku with its tests under binfmt's qemu-user: $laburpena"
+"$hemen/gurutzatua.sh" "$@" cross

@@ -12,7 +12,7 @@
 #                         sessions, the test roots
 #   zerrenda_lanak        the build jobs a build may run
 #   zerrenda_arkitekturak NAME:QEMU of each architecture this release ships
-#   zerrenda_probekin     NAME:QEMU of the one cross build with its tests
+#   zerrenda_probekin     NAME:QEMU of the architecture built with its tests
 
 set(lagina "${zerrenda_iturburua}/test/data/irteera.txt")
 set(u "${zerrenda_urratsak}")
@@ -49,20 +49,19 @@ zerrenda_urratsa(natiboa 600 1 "iturria;buildd_erroa;proba_erroa" natiboa
   "${u}/buildd.sh" "${p}" natiboa - - "${a}/proba.tar.gz")
 zerrenda_urratsa(nocheck 600 1 "iturria;buildd_erroa" nocheck
   "${u}/buildd.sh" "${p}" nocheck - nocheck)
+# One architecture's cross build is made with its tests, as a porter
+# makes it (gurutzatua_probekin.sh), and stands for its nocheck build.
 foreach(arkua IN LISTS zerrenda_arkitekturak)
+  set(urratsa gurutzatua)
+  if(arkua STREQUAL zerrenda_probekin)
+    set(urratsa gurutzatua_probekin)
+  endif()
   string(REPLACE ":" ";" arkua "${arkua}")
   list(GET arkua 0 izena)
   list(GET arkua 1 qemu)
-  zerrenda_urratsa(gurutzatua_${izena} 600 1 "iturria;buildd_erroa" -
-    "${u}/gurutzatua.sh" "${zerrenda_iturburua}" "${p}" "${lagina}" ${izena} ${qemu})
+  zerrenda_urratsa(${urratsa}_${izena} 600 1 "iturria;buildd_erroa" -
+    "${u}/${urratsa}.sh" "${zerrenda_iturburua}" "${p}" "${lagina}" ${izena} ${qemu})
 endforeach()
-if(zerrenda_probekin)
-  string(REPLACE ":" ";" arkua "${zerrenda_probekin}")
-  list(GET arkua 0 izena)
-  list(GET arkua 1 qemu)
-  zerrenda_urratsa(gurutzatua_probekin_${izena} 600 1 "iturria;buildd_erroa" -
-    "${u}/gurutzatua_probekin.sh" "${p}" ${izena} ${qemu})
-endif()
 
 # The checks over the native builds' output.
 zerrenda_urratsa(eraikuntza 120 1 "iturria;natiboa;nocheck" ireki
