@@ -12,8 +12,8 @@
 #
 # With TEST_ROOT (erroa.sh's proba tarball), sbuild goes on, after the
 # build, to run this release's lintian in the build's root (pedantic, the
-# informational tags shown, any error, warning or informational tag
-# failing: an override that no longer matches is one, and so is a
+# informational tags shown, any tag of error, warning, information or
+# pedantry failing: an override that no longer matches is one, and so is a
 # Standards-Version older than this lintian's Policy), then piuparts
 # (install and purge, then install, remove, install again) and autopkgtest
 # (debian/tests, by its unshare runner), each in a root unpacked from
@@ -74,7 +74,7 @@ perl_zerrenda() {
     echo "\$run_piuparts = 0;"
     echo "\$run_autopkgtest = 0;"
   else
-    lintian_aukerak=(--display-info --pedantic --fail-on "error,warning,info")
+    lintian_aukerak=(--display-info --pedantic --fail-on "error,warning,info,pedantic")
     # Debian 12's lintian knows Policy up to 4.6.2 and no Static-Built-Using
     # field, which Policy 4.7 gives: both are newer than its data, not faults
     # of the package. Only these two tags, and only there.
