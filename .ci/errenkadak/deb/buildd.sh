@@ -20,7 +20,7 @@
 # TEST_ROOT; each must pass.
 #
 # sbuild's configuration is written beside them (SBUILD_CONFIG: no
-# ~/.sbuildrc is read); its session, the roots it unpacks and every
+# configuration of the user's is read); its session, the roots it unpacks and every
 # temporary folder of the tools it runs are in ZERRENDA_ALDI, where the
 # subordinate ids may enter. Its user namespace maps a subordinate id range
 # of this user; where /etc/subuid gives root none, one is given through a

@@ -44,15 +44,7 @@ done
 # The tests: every one run in the first build, as CTest's own summary in
 # its log says, none left out (CTest lists a test it skipped, or one that
 # is disabled, under "The following tests did not run"); none in the second.
-laburpena=$(grep -m 1 -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$lehen_egunkaria" || true)
-case $laburpena in
-  "100% tests passed, 0 tests failed out of "[1-9]*) ;;
-  *) huts_egin "the build with the tests did not pass them all: '${laburpena:-no summary from CTest}'" "$lehen_egunkaria" ;;
-esac
-if grep -q '^The following tests did not run:' "$lehen_egunkaria"; then
-  huts_egin "tests did not run in the build with the tests" "$lehen_egunkaria"
-fi
-echo "with the tests: $laburpena"
+probak_denak "$lehen_egunkaria" "the build with the tests"
 if grep -q '^[0-9]*% tests passed' "$bigarren_egunkaria"; then
   huts_egin "the nocheck build ran the tests" "$bigarren_egunkaria"
 fi

@@ -67,18 +67,11 @@ case ", $(dpkg-deb -f "$deb_fitxategia" Depends)," in
   *) echo "FAIL: $arku: $(basename "$deb_fitxategia") does not depend on libc6"; exit 1 ;;
 esac
 egunkaria=$karpeta/$arku/buildd.log
-laburpena=$(grep -m 1 -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$egunkaria" || true)
 case ,$profilak, in
-  *,nocheck,*) [ -z "$laburpena" ] || huts_egin "$arku: the nocheck build ran the tests" "$egunkaria" ;;
-  *)
-    case $laburpena in
-      "100% tests passed, 0 tests failed out of "[1-9]*) ;;
-      *) huts_egin "$arku: the build with the tests did not pass them all: '${laburpena:-no summary from CTest}'" "$egunkaria" ;;
-    esac
-    ! grep -q '^The following tests did not run:' "$egunkaria" ||
-      huts_egin "$arku: tests did not run in the build with the tests" "$egunkaria"
-    echo "$arku with its tests: $laburpena"
+  *,nocheck,*)
+    ! grep -q '^[0-9]*% tests passed' "$egunkaria" || huts_egin "$arku: the nocheck build ran the tests" "$egunkaria"
     ;;
+  *) probak_denak "$egunkaria" "$arku's build with the tests" ;;
 esac
 
 estatiko_eremua=$(dpkg-deb -f "$deb_fitxategia" Static-Built-Using)

@@ -73,6 +73,23 @@ lehen_akatsa() {
   sed 's/ \.\.\.*\**/ /; s/  */ /g; s/^ //; s/^FAIL: //' <<<"$lerroa"
 }
 
+# probak_denak LOG WHAT: the build whose log is LOG (WHAT names it) ran its
+# tests and passed them all, none left out, as CTest's own summary there
+# says (a test it skipped, or one that is disabled, it lists under "The
+# following tests did not run"), and says so: "WHAT: SUMMARY". Otherwise
+# the step fails (not to be called in a $(...), where huts_egin would end
+# only that subshell).
+probak_denak() {
+  local laburpena
+  laburpena=$(grep -m 1 -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$1" || true)
+  case $laburpena in
+    "100% tests passed, 0 tests failed out of "[1-9]*) ;;
+    *) huts_egin "$2 did not pass them all: '${laburpena:-no summary from CTest}'" "$1" ;;
+  esac
+  ! grep -q '^The following tests did not run:' "$1" || huts_egin "tests did not run in $2" "$1"
+  echo "$2: $laburpena"
+}
+
 # artxiboak_ukatua LOG ARCH: whether LOG, apt's, shows the archive
 # refusing a file of ARCH's C library (libc6 or libc6-dev) that it lists:
 # the line of its answer is printed. No change to the project mends that.
