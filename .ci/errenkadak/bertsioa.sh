@@ -35,7 +35,7 @@ eraikuntza=${2:-$iturburua/build/$bertsioa}
 # shellcheck source=../../test/egiaztapenak/lagungarriak.sh
 . "$iturburua/test/egiaztapenak/lagungarriak.sh"
 
-"$iturburua/test/egiaztapenak/behar_du.sh" mmdebstrap unshare setsid -- true
+"$iturburua/test/egiaztapenak/behar_du.sh" mmdebstrap unshare -- true
 
 rm -rf "$eraikuntza"
 mkdir -p "$eraikuntza"
@@ -56,18 +56,16 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 etxea_eraikuntzan "$eraikuntza"
 
-if [ "$(id -u)" -eq 0 ]; then
-  modua=root
-  # The run's own PID namespace: when its first process ends, the kernel
-  # kills the rest. And its own mount namespace, whose mounts go with it,
-  # with a /proc of that PID namespace (bubblewrap finds itself there);
-  # but in a chroot, where / is no mount point, the kernel cannot make the
-  # new namespace's mounts private, so there the mounts are left to
-  # mmdebstrap and to this script's own clean-up below.
-  inguratzailea=(unshare --pid --fork --kill-child)
-  if mountpoint -q /; then
-    inguratzailea+=(--mount --propagation private --mount-proc)
-  fi
+# From here on this is root. The run's own PID namespace: when its first
+# process ends, the kernel kills the rest. And its own mount namespace,
+# whose mounts go with it, with a /proc of that PID namespace (bubblewrap
+# finds itself there); but in a chroot, where / is no mount point, the
+# kernel cannot make the new namespace's mounts private, so there the
+# mounts are left to mmdebstrap and to this script's own clean-up below.
+modua=root
+inguratzailea=(unshare --pid --fork --kill-child)
+if mountpoint -q /; then
+  inguratzailea+=(--mount --propagation private --mount-proc)
 fi
 
 # Whatever is still mounted under BUILD_DIR when the row ends, however it
