@@ -74,8 +74,8 @@ fi
 # removed.
 askatu() {
   local lotua
-  awk -v k="$eraikuntza/" -v a="${aldi_baterakoa:-$eraikuntza}/" 'index($2, k) == 1 || index($2, a) == 1 {print $2}' \
-    /proc/self/mounts | sort -r | while read -r lotua; do umount -l "$lotua" || true; done
+  muntaketak "$eraikuntza" ${aldi_baterakoa:+"$aldi_baterakoa"} |
+    while IFS= read -r lotua; do umount -l "$lotua" || true; done
   aldi_baterako_karpeta_kendu
 }
 aldi_baterakoa=

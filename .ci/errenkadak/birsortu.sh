@@ -38,21 +38,13 @@ shift 2
 for tresna in reprotest faketime disorderfs diffoscope setarch taskset; do
   command -v "$tresna" >/dev/null 2>&1 || saltatu "$tresna is not installed"
 done
-# muntaketak FOLDER: the mount points at FOLDER or under it, as
-# /proc/self/mounts writes them (a space as \040, a backslash as \134).
-muntaketak() {
-  local k=$1
-  k=${k//\\/\\134} k=${k// /\\040} k=${k//$'\t'/\\011} k=${k//$'\n'/\\012}
-  K=$k awk '$2 == ENVIRON["K"] || index($2, ENVIRON["K"] "/") == 1 {print $2}' /proc/self/mounts
-}
 # amaitu: what a run that ended early left mounted in the temporary folder
 # or in STORE_DIR is unmounted, deepest first, and the temporary folder
 # removed.
 amaitu() {
   local m
   [ -n "${aldi_baterakoa:-}" ] || return 0
-  { muntaketak "$aldi_baterakoa"; muntaketak "$gordailua"; } | sort -r | while read -r m; do
-    m=$(printf '%b' "${m//\\/\\0}")
+  muntaketak "$aldi_baterakoa" "$gordailua" | while IFS= read -r m; do
     fusermount -u -z "$m" 2>/dev/null || umount -l "$m"
   done
   aldi_baterako_karpeta_kendu
@@ -89,7 +81,7 @@ mkdir -m 0755 "$aldi_baterakoa/tmp"
 TMPDIR=$aldi_baterakoa/tmp reprotest --verbosity 1 --vary="$(IFS=,; echo "${aldaerak[*]}")" \
   --min-cpus="$(lanak)" --store-dir="$gordailua" --build-command "$agindua" \
   . "$@" -- null >"$egunkaria" 2>&1 || egoera=$?
-utzitakoak=$(muntaketak "$aldi_baterakoa"; muntaketak "$gordailua")
+utzitakoak=$(muntaketak "$aldi_baterakoa" "$gordailua")
 if [ -n "$utzitakoak" ]; then
   echo "FAIL: reprotest left mounted: $utzitakoak"
   exit 1

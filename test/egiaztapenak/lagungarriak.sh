@@ -96,6 +96,19 @@ aldi_baterako_karpeta_kendu() {
   rm -rf --one-file-system "$aldi_baterakoa"
 }
 
+# muntaketak FOLDER...: the mount points at each FOLDER or under it, one a
+# line, the deepest first, so that they can be unmounted in that order.
+# /proc/self/mounts writes a space in a path as \040, a tab as \011, a
+# newline as \012 and a backslash as \134: FOLDER is matched in that form,
+# and each mount point is printed as its path.
+muntaketak() {
+  local k m
+  for k in "$@"; do
+    k=${k//\\/\\134} k=${k// /\\040} k=${k//$'\t'/\\011} k=${k//$'\n'/\\012}
+    K=$k awk '$2 == ENVIRON["K"] || index($2, ENVIRON["K"] "/") == 1 {print $2}' /proc/self/mounts
+  done | LC_ALL=C sort -ru | while read -r m; do printf '%b\n' "${m//\\/\\0}"; done
+}
+
 # berdinak_dira A B [LINES]: whether the files A and B hold the same bytes.
 # When they do not, diffoscope shows where they differ (its first LINES
 # lines, 200 by default), or a line says that it would, where it is not

@@ -7,7 +7,8 @@
 # folder that a user namespace's subordinate ids could not enter (by its
 # mode, so as root too), or one it cannot make a folder in, and otherwise
 # makes a folder of mode 0755 there, which aldi_baterako_karpeta_kendu
-# removes.
+# removes; muntaketak lists the mount points at and under folders whose
+# paths hold a space or a backslash, as paths, the deepest first.
 set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=lagungarriak.sh
@@ -115,4 +116,31 @@ $lana/ez-dago|-|-|77|SKIP: no folder can be made in $lana/ez-dago (*No such file
 TAULA
 # With no folder made, aldi_baterako_karpeta_kendu does nothing.
 (aldi_baterakoa= && aldi_baterako_karpeta_kendu) || huts "aldi_baterako_karpeta_kendu failed with no folder"
-echo "lagungarriak.sh: berdinak_dira, huts_egin, etxea_eraikuntzan, deskriptoreak_itxi and aldi_baterako_karpeta as they say"
+
+# muntaketak, over real mounts in a mount namespace of this test's own: a
+# folder that is a mount point itself, with mounts under it at paths that
+# hold a space and a backslash, and a second folder whose own path holds a
+# space, are listed as paths, the deepest first; a folder whose name only
+# begins with the first's is not.
+unshare --user --map-root-user --mount true 2>/dev/null ||
+  saltatu "muntaketak: no mount namespace of this user's own here, for its mounts"
+mkdir -p "$lana/muntak" "$lana/muntak-ez" "$lana/beste bat"
+# shellcheck disable=SC2016 # expanded by the shell in the namespace
+irteera=$(unshare --user --map-root-user --mount bash -c '
+  set -eu
+  . "$1"
+  mount -t tmpfs muntaketak_proba "$2/muntak"
+  mkdir "$2/muntak/a folder"
+  mount -t tmpfs muntaketak_proba "$2/muntak/a folder"
+  mkdir "$2/muntak/a folder/b\c"
+  for m in "$2/muntak/a folder/b\c" "$2/muntak-ez" "$2/beste bat"; do mount -t tmpfs muntaketak_proba "$m"; done
+  muntaketak "$2/muntak" "$2/beste bat"' muntaketak "$hemen/lagungarriak.sh" "$lana")
+espero="$lana/muntak/a folder/b\c
+$lana/muntak/a folder
+$lana/muntak
+$lana/beste bat"
+[ "$irteera" = "$espero" ] || huts "muntaketak listed:
+$irteera
+not:
+$espero"
+echo "lagungarriak.sh: berdinak_dira, huts_egin, etxea_eraikuntzan, deskriptoreak_itxi, aldi_baterako_karpeta and muntaketak as they say"
