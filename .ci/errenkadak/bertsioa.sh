@@ -62,7 +62,6 @@ etxea_eraikuntzan "$eraikuntza"
 # finds itself there); but in a chroot, where / is no mount point, the
 # kernel cannot make the new namespace's mounts private, so there the
 # mounts are left to mmdebstrap and to this script's own clean-up below.
-modua=root
 inguratzailea=(unshare --pid --fork --kill-child)
 if mountpoint -q /; then
   inguratzailea+=(--mount --propagation private --mount-proc)
@@ -101,7 +100,7 @@ barruko_agindua="cd $barrua && bash .ci/instalatu all && bash .ci/matrizea"
 barruko_ingurunea=(HOME=/root TERM=dumb LANG=C.UTF-8 PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
   ZERRENDA_BARNEKO_MATRIZEA=1 "CI=${CI:-}")
 egoera=0
-TMPDIR=$aldi_baterakoa HOME=$aldi_baterakoa "${inguratzailea[@]}" mmdebstrap --mode="$modua" --variant=apt --format=null --quiet \
+TMPDIR=$aldi_baterakoa HOME=$aldi_baterakoa "${inguratzailea[@]}" mmdebstrap --mode=root --variant=apt --format=null --quiet \
   --customize-hook="mkdir -p \"\$1$barrua\"" \
   --customize-hook="sync-in '$eraikuntza/iturburua' $barrua" \
   --customize-hook="\"\$1$barrua/.ci/errenkadak/erroan_sartu.sh\" \"\$1\" /usr/bin/env -i ${barruko_ingurunea[*]} /bin/bash -c '$barruko_agindua' \
@@ -122,7 +121,7 @@ barruko_egoera=$(cat "$eraikuntza/egoera")
 egoerak=$(sed -n 's/.*<testcase name="\([^"]*\)".* status="\([^"]*\)".*/\2 \1/p' "$junit")
 guztiak=$(grep -c . <<<"$egoerak" || true)
 gaindituak=$(grep -c '^run ' <<<"$egoerak" || true)
-echo "== the matrix in a fresh Debian $bertsioa root ($modua mode):"
+echo "== the matrix in a fresh Debian $bertsioa root (root mode):"
 sed 's/^/  /' "$eraikuntza/matrizea/taula.txt"
 laburpena="$gaindituak of $guztiak rows passed in Debian $bertsioa"
 echo "SUMMARY: $laburpena"
