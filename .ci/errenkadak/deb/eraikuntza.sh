@@ -45,9 +45,7 @@ done
 # its log says, none left out (CTest lists a test it skipped, or one that
 # is disabled, under "The following tests did not run"); none in the second.
 probak_denak "$lehen_egunkaria" "the build with the tests"
-if grep -q '^[0-9]*% tests passed' "$bigarren_egunkaria"; then
-  huts_egin "the nocheck build ran the tests" "$bigarren_egunkaria"
-fi
+probarik_ez "$bigarren_egunkaria" "the nocheck build"
 if sed -n '/^Installed-Build-Depends:/,/^[^ ]/p' "$bigarrena/$buildinfo" | grep -E '^ (libgtest-dev|libgmock-dev|googletest) '; then
   echo "FAIL: the nocheck build's root held GoogleTest, above"
   exit 1

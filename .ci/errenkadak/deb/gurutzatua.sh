@@ -68,9 +68,7 @@ case ", $(dpkg-deb -f "$deb_fitxategia" Depends)," in
 esac
 egunkaria=$karpeta/$arku/buildd.log
 case ,$profilak, in
-  *,nocheck,*)
-    ! grep -q '^[0-9]*% tests passed' "$egunkaria" || huts_egin "$arku: the nocheck build ran the tests" "$egunkaria"
-    ;;
+  *,nocheck,*) probarik_ez "$egunkaria" "$arku: the nocheck build" ;;
   *) probak_denak "$egunkaria" "$arku's build with the tests" ;;
 esac
 

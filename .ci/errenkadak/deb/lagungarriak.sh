@@ -90,6 +90,13 @@ probak_denak() {
   echo "$2: $laburpena"
 }
 
+# probarik_ez LOG WHAT: the build whose log is LOG (WHAT names it), made
+# with nocheck, ran no test: CTest's summary is not in its log. Otherwise
+# the step fails.
+probarik_ez() {
+  ! grep -q '^[0-9]*% tests passed' "$1" || huts_egin "$2 ran the tests" "$1"
+}
+
 # artxiboak_ukatua LOG ARCH: whether LOG, apt's, shows the archive
 # refusing a file of ARCH's C library (libc6 or libc6-dev) that it lists:
 # the line of its answer is printed. No change to the project mends that.
