@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# deb_lagungarriak_proba.sh: how the package row's steps read a build's
+# log (.ci/errenkadak/deb/lagungarriak.sh), over small logs in the forms
+# the tools write them. probak_denak passes a build whose CTest summary
+# says every test of at least one passed, none listed as not run, and
+# fails any other with a line that says why; probarik_ez passes a log with
+# no CTest summary and fails one that has it; lehen_akatsa gives the first
+# line that says what went wrong, as the matrix's table shows it (CTest's
+# padding dots gone, a test's own "FAIL: " said once), else the last line.
+set -euo pipefail
+hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
+# shellcheck source=../../.ci/errenkadak/deb/lagungarriak.sh
+. "$hemen/../../.ci/errenkadak/deb/lagungarriak.sh"
+lana=$(mktemp -d)
+trap 'rm -rf "$lana"' EXIT
+huts=0
+egunkaria=$lana/buildd.log
+
+# kasua FUNCTION STATUS LINE LOG: FUNCTION over a log holding LOG (its
+# "\n" lines) ends with STATUS and its first line of output is LINE.
+kasua() {
+  local funtzioa=$1 espero=$2 lerroa=$3 egoera=0 irteera
+  printf '%b\n' "$4" >"$egunkaria"
+  irteera=$("$funtzioa" "$egunkaria" "the build" 2>&1) || egoera=$?
+  if [ "$egoera" -ne "$espero" ] || [ "$(head -n 1 <<<"$irteera")" != "$lerroa" ]; then
+    echo "FAIL: $funtzioa over '$4': status $egoera (not $espero), said:"
+    echo "$irteera"
+    echo "not, first: $lerroa"
+    huts=1
+  fi
+}
+
+guztiak='100% tests passed, 0 tests failed out of 272'
+# FUNCTION|STATUS|LINE|LOG
+while IFS='|' read -r funtzioa espero lerroa edukia; do
+  kasua "$funtzioa" "$espero" "$lerroa" "$edukia"
+done <<TAULA
+probak_denak|0|the build: $guztiak|dh_auto_test\n$guztiak\n\nTotal Test time (real) =   9.81 sec
+probak_denak|1|FAIL: the build did not pass them all: '99% tests passed, 1 tests failed out of 272'; the end of $egunkaria:|99% tests passed, 1 tests failed out of 272
+probak_denak|1|FAIL: the build did not pass them all: 'no summary from CTest'; the end of $egunkaria:|dh_auto_test\nNo tests were found!!!
+probak_denak|1|FAIL: the build did not pass them all: '100% tests passed, 0 tests failed out of 0'; the end of $egunkaria:|100% tests passed, 0 tests failed out of 0
+probak_denak|1|FAIL: tests did not run in the build; the end of $egunkaria:|$guztiak\n\nThe following tests did not run:\n\t242 - Itxiera.Azkena (Skipped)
+probarik_ez|0||dh_auto_test: nocheck\ndpkg-deb: building package 'erakutsi-zerrenda'
+probarik_ez|1|FAIL: the build ran the tests; the end of $egunkaria:|dh_auto_test\n$guztiak
+lehen_akatsa|0|tar: ./x/sbuild.Xd: Cannot open: Permission denied|I: unpacking\ntar: ./x/sbuild.Xd: Cannot open: Permission denied\nE: Error creating chroot session: skipping
+lehen_akatsa|0|E: Build failure (dpkg-buildpackage died)|Status: attempted\nE: Build failure (dpkg-buildpackage died)\nlast
+lehen_akatsa|0|W: erakutsi-zerrenda: priority-extra-is-replaced-by-priority-optional|N: Using profile debian/main.\nW: erakutsi-zerrenda: priority-extra-is-replaced-by-priority-optional\nN: 1 tag overridden
+lehen_akatsa|0|I: erakutsi-zerrenda source: unused-override no-homepage-field|I: Lintian run started\nI: erakutsi-zerrenda source: unused-override no-homepage-field\nN: 1 tag overridden
+lehen_akatsa|0|242/272 Test #242: Itxiera.Azkena Failed 0.01 sec|241/272 Test #241: Itxiera.Bat .............   Passed    0.01 sec\n242/272 Test #242: Itxiera.Azkena ..........***Failed    0.01 sec
+lehen_akatsa|0|0m12.3s ERROR: FAIL: Package purging left files on system:|0m1.0s INFO: Running piuparts\n0m12.3s ERROR: FAIL: Package purging left files on system:
+lehen_akatsa|0|the output differs|irteera: running\nFAIL: the output differs
+lehen_akatsa|0|Finished at 2027-01-01T06:00:00Z|Build started\nFinished at 2027-01-01T06:00:00Z
+TAULA
+[ "$huts" -eq 0 ] || exit 1
+echo "lagungarriak.sh of the package row: probak_denak, probarik_ez and lehen_akatsa read the logs as they say"
