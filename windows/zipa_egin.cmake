@@ -16,7 +16,10 @@
 # come from the disk. It also stores the owner's user and group ids: made
 # by a user other than root, the zip is made as root of a user namespace
 # of its own (unshare --map-root-user), where that user's files are root's,
-# so that every zip stores 0, whoever builds it.
+# so that every zip stores 0, whoever builds it. Where this user may make
+# no user namespace (the kernel, or a security module, refuses one), the
+# zip stores the user's own ids, and says so: the same bytes for every
+# build of this user, not root's.
 cmake_minimum_required(VERSION 3.25)
 
 set(beharrezkoak eraikuntza karpeta lana zipa data)
@@ -71,7 +74,14 @@ file(REMOVE "${zipa}")
 set(tar_agindua "${CMAKE_COMMAND}" -E tar cf "${zipa}" --format=zip ${sarrerak})
 execute_process(COMMAND id -u OUTPUT_VARIABLE erabiltzailea OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 if(NOT erabiltzailea STREQUAL "0")
-  list(PREPEND tar_agindua unshare --user --map-root-user)
+  execute_process(COMMAND unshare --user --map-root-user true
+    RESULT_VARIABLE izen_eremua OUTPUT_QUIET ERROR_VARIABLE izen_eremu_akatsa ERROR_STRIP_TRAILING_WHITESPACE)
+  if(izen_eremua EQUAL 0)
+    list(PREPEND tar_agindua unshare --user --map-root-user)
+  else()
+    message(STATUS "zipa_egin.cmake: this user may make no user namespace here (${izen_eremu_akatsa}): "
+      "the zip stores its ids, ${erabiltzailea}, not root's")
+  endif()
 endif()
 execute_process(
   COMMAND ${tar_agindua}
