@@ -14,8 +14,8 @@
 # then removes the folder, with the files of that subordinate id in it.
 # A user with no subordinate ids in /etc/subuid and /etc/subgid, or a
 # kernel that refuses a user namespace, skips the test (saltatu); root with
-# none gets a range bound over those files in a mount namespace, as
-# .ci/errenkadak/deb/buildd.sh gives sbuild one.
+# none gets a range bound over those files in a mount namespace
+# (alde_idekin, which .ci/errenkadak/deb/buildd.sh gives sbuild one by).
 set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=lagungarriak.sh
@@ -46,24 +46,17 @@ erabiltzailea=$(id -un)
 if ! eragozpena=$(unshare --user true 2>&1); then
   saltatu "the kernel gives no user namespace here: $(head -n 1 <<<"$eragozpena")"
 fi
-# alde_idekin COMMAND...: COMMAND as root of a user namespace that maps
-# this user to its root and a range of subordinate ids from id 1 on.
-if grep -q "^$erabiltzailea:" /etc/subuid 2>/dev/null && grep -q "^$erabiltzailea:" /etc/subgid 2>/dev/null; then
-  alde_idekin() { unshare --user --map-auto --map-root-user "$@"; }
-elif [ "$(id -u)" -eq 0 ]; then
-  echo "$erabiltzailea:1000000:65536" >"$lana/subid"
-  alde_idekin() {
-    # shellcheck disable=SC2016 # expanded by the shell inside
-    unshare --mount sh -c 'mount --bind "$1" /etc/subuid && mount --bind "$1" /etc/subgid && shift && exec "$@"' \
-      alde_idak "$lana/subid" unshare --user --map-auto --map-root-user "$@"
-  }
-else
+if ! alde_idak_ditu && [ "$(id -u)" -ne 0 ]; then
   saltatu "$erabiltzailea has no subordinate ids in /etc/subuid and /etc/subgid (usermod --add-subuids and --add-subgids give a range)"
 fi
+# izen_eremuan COMMAND...: COMMAND as root of a user namespace that maps
+# this user to its root and a range of subordinate ids from id 1 on, those
+# that sbuild's would map (alde_idekin).
+izen_eremuan() { alde_idekin "$lana/subid" unshare --user --map-auto --map-root-user "$@"; }
 idia=1000
 aldatu=(setpriv --reuid="$idia" --regid="$idia" --clear-groups)
 # Which id outside id 1000 is, from the namespace's own maps, read as that id.
-if ! mapak=$(alde_idekin "${aldatu[@]}" sh -c 'sed "s/^/u /" /proc/self/uid_map && sed "s/^/g /" /proc/self/gid_map' 2>&1); then
+if ! mapak=$(izen_eremuan "${aldatu[@]}" sh -c 'sed "s/^/u /" /proc/self/uid_map && sed "s/^/g /" /proc/self/gid_map' 2>&1); then
   saltatu "no user namespace with the subordinate ids of $erabiltzailea here, and id $idia in it: $(head -n 1 <<<"$mapak")"
 fi
 kanpoko_ida() {
@@ -107,7 +100,7 @@ while IFS='|' read -r karpeta espero; do
   rm -f "$saioa_fitxategia"
   egoera=0
   # shellcheck disable=SC2016 # expanded by the shell inside
-  irteera=$(alde_idekin sh -c 'set -e
+  irteera=$(izen_eremuan sh -c 'set -e
     saioa=$(mktemp -d "$2/sbuild.XXXXXXXXXX")
     echo "$saioa" >"$3"
     chown "$4:$4" "$saioa"

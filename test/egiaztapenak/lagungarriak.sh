@@ -96,6 +96,37 @@ aldi_baterako_karpeta_kendu() {
   rm -rf --one-file-system "$aldi_baterakoa"
 }
 
+# alde_idak_ditu: whether /etc/subuid and /etc/subgid give this user a
+# range of subordinate ids.
+alde_idak_ditu() {
+  local izena
+  izena=$(id -un)
+  grep -q "^$izena:" /etc/subuid 2>/dev/null && grep -q "^$izena:" /etc/subgid 2>/dev/null
+}
+
+# alde_idekin FILE COMMAND...: runs COMMAND where /etc/subuid and
+# /etc/subgid give this user a range of subordinate ids, as the id maps of
+# a user namespace need (sbuild's, unshare --map-auto): this user's own;
+# or, for root with none, 1000000:65536, above any account's id, written to
+# FILE and bound over both files in a mount namespace of COMMAND's own, so
+# that /etc stays as it was. Another user with none gets status 1, and
+# COMMAND does not run.
+alde_idekin() {
+  local fitxategia=$1
+  shift
+  if alde_idak_ditu; then
+    "$@"
+  elif [ "$(id -u)" -eq 0 ]; then
+    echo "$(id -un):1000000:65536" >"$fitxategia"
+    # shellcheck disable=SC2016 # expanded by the shell inside
+    unshare --mount sh -c 'mount --bind "$1" /etc/subuid && mount --bind "$1" /etc/subgid && shift && exec "$@"' \
+      alde_idekin "$fitxategia" "$@"
+  else
+    echo "$(id -un) has no subordinate ids in /etc/subuid and /etc/subgid" >&2
+    return 1
+  fi
+}
+
 # muntaketak FOLDER...: the mount points at each FOLDER or under it, one a
 # line, the deepest first, so that they can be unmounted in that order.
 # /proc/self/mounts writes a space in a path as \040, a tab as \011, a

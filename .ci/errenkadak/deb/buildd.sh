@@ -117,17 +117,12 @@ agindua=(sbuild --chroot="$aldi/buildd.tar" --dist="$(dpkg-parsechangelog -l "$i
 erabiltzailea=$(id -un)
 sbuild_egin() {
   echo "buildd.sh: sbuild --chroot-mode=unshare in Debian $banaketa's buildd root, for $arkitektura${profilak:+ with profiles $profilak}${proba_erroa:+, then lintian, piuparts and autopkgtest}"
-  if grep -q "^$erabiltzailea:" /etc/subuid 2>/dev/null && grep -q "^$erabiltzailea:" /etc/subgid 2>/dev/null; then
+  if alde_idak_ditu; then
     echo "buildd.sh: the subordinate ids of $erabiltzailea in /etc/subuid and /etc/subgid"
-    "${agindua[@]}"
   else
-    # A range above any account's id, given to this build alone.
-    echo "$erabiltzailea:1000000:65536" >"$irteera/subid"
     echo "buildd.sh: the subordinate ids 1000000:65536 of $erabiltzailea, bound over /etc/subuid and /etc/subgid for this build"
-    # shellcheck disable=SC2016 # expanded by the shell inside
-    unshare --mount sh -c 'mount --bind "$1" /etc/subuid && mount --bind "$1" /etc/subgid && shift && exec "$@"' \
-      buildd "$irteera/subid" "${agindua[@]}"
   fi
+  alde_idekin "$irteera/subid" "${agindua[@]}"
 }
 egoera=0
 unset DEB_BUILD_PROFILES MAKEFLAGS MFLAGS MAKELEVEL
