@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # cxx_runtime_lotura.sh READELF PROGRAM...: each PROGRAM, linked with the
 # C++ runtime in (ZERRENDA_STATIC_CXX_RUNTIME), is a dynamic executable
-# that loads the C library and neither libstdc++.so nor libgcc_s.so: of the
-# architecture built for, it needs the C library alone. READELF reads the
-# programs of any architecture. Each PROGRAM that does not is named, with
-# what it loads.
+# that loads the system's C library (glibc's libc.so.6; libc.so.6.1 on
+# alpha and ia64, as the ELF header's machine says) and neither
+# libstdc++.so nor libgcc_s.so: of the architecture built for, it needs
+# the C library alone. READELF reads the programs of any architecture.
+# Each PROGRAM that does not is named, with what it loads. The package row
+# checks its packaged programs with it too.
 set -euo pipefail
 readelf=${1:?usage: cxx_runtime_lotura.sh READELF PROGRAM...}
 shift
@@ -17,14 +19,16 @@ for programa in "$@"; do
     continue
   fi
   beharrak=$(sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' <<<"$atala" | paste -sd' ')
+  libc=libc.so.6
+  case $("$readelf" -h "$programa" | sed -n 's/^ *Machine: *//p') in Alpha | *IA-64*) libc=libc.so.6.1 ;; esac
   case " $beharrak " in
     *" libstdc++.so"* | *" libgcc_s.so"*)
       echo "FAIL: $programa loads the C++ runtime (NEEDED: $beharrak)"
       txarra=1
       ;;
-    *" libc.so."*) echo "$(basename "$programa"): NEEDED $beharrak" ;;
+    *" $libc "*) echo "$(basename "$programa"): NEEDED $beharrak" ;;
     *)
-      echo "FAIL: $programa does not load the C library (NEEDED: ${beharrak:-none})"
+      echo "FAIL: $programa does not load the C library, $libc (NEEDED: ${beharrak:-none})"
       txarra=1
       ;;
   esac

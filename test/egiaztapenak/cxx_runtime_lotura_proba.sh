@@ -3,7 +3,9 @@
 # cases, over one small C++ program that needs libstdc++ and the unwinder,
 # linked here by CXX three ways: with the C++ runtime linked in it passes;
 # linked as usual (libstdc++.so) it fails, and so does it fully static (no
-# C library loaded); a file that is no program fails; of several, the one
+# C library loaded), and a program whose one library is a libc.so.6.1, and
+# the first one with its header saying Alpha, where the C library is
+# libc.so.6.1; a file that is no program fails; of several, the one
 # that loads the C++ runtime is named, and it alone.
 set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
@@ -31,6 +33,17 @@ EOF
 "$cxx" -o "$lana/kanpoan" "$lana/programa.o"
 "$cxx" -o "$lana/estatikoa" "$lana/programa.o" -static
 printf 'not a program\n' >"$lana/testua"
+# The program linked with the runtime in, its ELF header saying Alpha
+# (e_machine 0x9026, at byte 18, in the file's byte order: byte 5 says
+# which), whose C library is libc.so.6.1.
+cp "$lana/barruan" "$lana/alfa"
+if [ "$(od -An -tu1 -j5 -N1 "$lana/alfa" | tr -d ' ')" = 2 ]; then makina='\x90\x26'; else makina='\x26\x90'; fi
+printf '%b' "$makina" | dd of="$lana/alfa" bs=1 seek=18 conv=notrunc 2>/dev/null
+# A program that loads a library named as a C library of another soname.
+printf 'extern "C" int zerbait() { return 0; }\n' >"$lana/liburutegia.cpp"
+printf 'extern "C" int zerbait();\nextern "C" void _start() { zerbait(); }\n' >"$lana/bestea.cpp"
+"$cxx" -shared -fPIC -o "$lana/libc.so.6.1" -Wl,-soname,libc.so.6.1 "$lana/liburutegia.cpp"
+"$cxx" -nostdlib -fno-exceptions -o "$lana/bestea" "$lana/bestea.cpp" "$lana/libc.so.6.1"
 
 # kasua NAME EXPECTED_STATUS EXPECTED_TEXT PROGRAM...: cxx_runtime_lotura.sh
 # over PROGRAM... (names in the work folder) ends EXPECTED_STATUS and writes
@@ -54,7 +67,9 @@ kasua() {
 
 kasua barruan 0 "barruan: NEEDED .*libc\.so\.6" barruan
 kasua kanpoan 1 "FAIL: @kanpoan loads the C++ runtime (NEEDED: .*libstdc++\.so\.6" kanpoan
-kasua estatikoa 1 "FAIL: @estatikoa does not load the C library (NEEDED: none)" estatikoa
+kasua estatikoa 1 "FAIL: @estatikoa does not load the C library, libc\.so\.6 (NEEDED: none)" estatikoa
+kasua bestea 1 "FAIL: @bestea does not load the C library, libc\.so\.6 (NEEDED: libc\.so\.6\.1)" bestea
+kasua alfa 1 "FAIL: @alfa does not load the C library, libc\.so\.6\.1 (NEEDED: libc\.so\.6" alfa
 kasua testua 1 "FAIL: $readelf cannot read @testua" testua
 kasua hainbat 1 "FAIL: @kanpoan loads the C++ runtime" barruan barruan kanpoan
 exit "$txarra"

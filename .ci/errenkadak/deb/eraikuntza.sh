@@ -13,7 +13,8 @@
 #    compressed man page, the copyright and the Debian changelog;
 #  - the program takes the C library from the system (an interpreter, and
 #    libc.so.6 among its NEEDED) and has the C++ runtime linked in (no
-#    libstdc++.so or libgcc_s.so), and hardening-check finds it a PIE with
+#    libstdc++.so or libgcc_s.so: cxx_runtime_lotura.sh, which the tests
+#    run too), and hardening-check finds it a PIE with
 #    stack protection, read-only relocations and immediate binding;
 #  - Static-Built-Using names the source packages, with their versions, of
 #    the C++ runtime's archives as the build's root held them, Built-Using
@@ -85,19 +86,9 @@ gzip -t "$ireki/usr/share/man/man1/erakutsi_zerrenda.1.gz"
 
 # The linkage: the C library from the system, the C++ runtime inside.
 interpretea=$(readelf -l -W "$programa" | sed -n 's/.*Requesting program interpreter: \(.*\)]$/\1/p')
-beharrak=$(readelf -d -W "$programa" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' | paste -sd' ')
 [ -n "$interpretea" ] || { echo "FAIL: the packaged program has no interpreter: it is static"; exit 1; }
-case " $beharrak " in
-  *" libc.so.6 "*) ;;
-  *) echo "FAIL: the packaged program does not need libc.so.6 (NEEDED: $beharrak)"; exit 1 ;;
-esac
-case " $beharrak " in
-  *" libstdc++.so"* | *" libgcc_s.so"*)
-    echo "FAIL: the packaged program loads the C++ runtime (NEEDED: $beharrak)"
-    exit 1
-    ;;
-esac
-echo "interpreter: $interpretea; NEEDED: $beharrak"
+echo "interpreter: $interpretea"
+"$hemen/../../../test/egiaztapenak/cxx_runtime_lotura.sh" readelf "$programa"
 
 gogortzea=$irteera/hardening-check.txt
 hardening-check "$programa" >"$gogortzea" 2>&1 || true

@@ -142,12 +142,7 @@ done
 programa=$erroa/usr/bin/erakutsi_zerrenda
 readelf -l -W "$programa" | grep -q 'Requesting program interpreter' ||
   { echo "FAIL: $arku: the packaged program has no interpreter: it is static"; exit 1; }
-beharrak=$(readelf -d -W "$programa" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' | paste -sd' ')
-case " $beharrak " in
-  *" libstdc++.so"* | *" libgcc_s.so"*) echo "FAIL: $arku: the program loads the C++ runtime ($beharrak)"; exit 1 ;;
-  *" libc.so.6 "*) ;;
-  *) echo "FAIL: $arku: the program does not need libc.so.6 (NEEDED: $beharrak)"; exit 1 ;;
-esac
+"$hemen/../../../test/egiaztapenak/cxx_runtime_lotura.sh" readelf "$programa"
 egoera=0
 "$qemu" -L "$erroa" "$programa" >"$erroa.irteera" 2>"$erroa.akatsak" || egoera=$?
 [ "$egoera" -eq 0 ] || huts_egin "$arku: the installed program ended with status $egoera under $qemu" "$erroa.akatsak"
