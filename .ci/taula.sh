@@ -4,10 +4,15 @@
 # Sourced (by .ci/matrizea, .ci/instalatu and the rows' scripts), it reads
 # the table into
 #   eraikitzeko        the packages the release build needs (an array);
+#   matrizearenak      the packages the matrix itself needs (an array);
 #   errenkadak         every row of this machine's matrix, in the table's
 #                      order (an array);
 #   agindua[ROW]       the command the row runs from the sources' root;
-#   paketeak[ROW]      the packages it needs, the build's included;
+#   paketeak[ROW]      the packages it needs, the build's and the
+#                      matrix's included;
+#   aukerakoak[ROW]    those of them that only some of its tests need
+#                      (marked NAME? in the table): without them the row
+#                      runs, and those tests say SKIP;
 #   muga[ROW]          its time limit, in seconds;
 #   oharra[ROW]        what its result should add (empty for most rows);
 #   bertsio_errenkadak the rows that run the matrix on another release;
@@ -28,9 +33,6 @@
 #   bash .ci/taula.sh deb-arch    prints, a line each, the name, triplet and
 #                                 emulator of every architecture this
 #                                 release ships.
-#
-# The packages of other architectures that the package's row needs
-# (NAME:ARCH) are among its packages.
 
 # shellcheck disable=SC2034 # the tables are for the scripts that source this
 taula_irakurri() {
@@ -39,10 +41,11 @@ taula_irakurri() {
   local -A arku_lerroa=() txantiloia=() jatorrizkoa=()
   fitxategia=${ZERRENDA_TAULA:-$(dirname "$(realpath "${BASH_SOURCE[0]}")")/taula.txt}
   eraikitzeko=()
+  matrizearenak=()
   errenkadak=()
   bertsio_errenkadak=()
   deb_arkitekturak=()
-  declare -gA agindua=() paketeak=() oharra=() muga=() bertsio_zenbakia=() tripleta=() qemua=()
+  declare -gA agindua=() paketeak=() aukerakoak=() oharra=() muga=() bertsio_zenbakia=() tripleta=() qemua=()
   declare -gA beste_nonbait=() proba_bertsioa=()
   bertsio_hau=${ZERRENDA_BERTSIOA:-$(. /etc/os-release && echo "${VERSION_CODENAME:-}")}
 
@@ -73,11 +76,21 @@ taula_irakurri() {
     case $1 in '' | *[!0-9]* | 0) okerra "the time limit '$1' is not a number of seconds" ;; esac
   }
   gehitu() {  # gehitu NAME LIMIT PACKAGES COMMAND [NOTE]
+    local paketea bereak=() aukerakoenak=() hitzak=()
     [ -z "${agindua[$1]+x}" ] || okerra "a second row named '$1'" || return
     [ -n "$4" ] || okerra "row '$1' has no command" || return
+    read -r -a hitzak <<<"$3"
+    for paketea in "${hitzak[@]}"; do
+      case $paketea in
+        ?*'?') bereak+=("${paketea%'?'}") aukerakoenak+=("${paketea%'?'}") ;;
+        *'?'*) okerra "'$paketea' is no package's name" || return ;;
+        *) bereak+=("$paketea") ;;
+      esac
+    done
     errenkadak+=("$1")
     muga[$1]=$2
-    paketeak[$1]="${eraikitzeko[*]} $3"
+    paketeak[$1]="${eraikitzeko[*]} ${matrizearenak[*]} ${bereak[*]}"
+    aukerakoak[$1]="${aukerakoenak[*]}"
     agindua[$1]=$4
     oharra[$1]=${5:-}
   }
@@ -96,6 +109,10 @@ taula_irakurri() {
       build)
         zatitu "$lerroa" 2 || return
         read -r -a eraikitzeko <<<"${zatiak[1]}"
+        ;;
+      matrix)
+        zatitu "$lerroa" 2 || return
+        read -r -a matrizearenak <<<"${zatiak[1]}"
         ;;
       row)
         zatitu "$lerroa" 4 || return
@@ -236,10 +253,10 @@ arku_oharra() {
 }
 
 # falta_diren_paketeak PACKAGE...: prints, one a line, those of the
-# packages that dpkg does not hold installed. A name without an
-# architecture means this machine's (or all): a copy of another
-# architecture, such as cross-building installs beside the machine's own,
-# does not count. A name that an installed package provides counts as
+# packages that dpkg does not hold installed for this machine's
+# architecture (or all): a copy of another architecture, such as
+# cross-building installs beside the machine's own, does not count. A name
+# that an installed package provides counts as
 # installed: a newer release may give a package under another name
 # (qemu-user provides qemu-user-static).
 falta_diren_paketeak() {
@@ -250,14 +267,9 @@ falta_diren_paketeak() {
       for (i = 3; i <= NF; i++) { sub(/,$/, "", $i); if ($i !~ /^[(=<>]/ && $i !~ /[)]$/) print $i } }' |
     sort -u | paste -sd' ' -) "
   for paketea in "$@"; do
-    case $paketea in
-      *:*) egoerak=$(dpkg-query -W -f='${db:Status-Status}\n' "$paketea" 2>/dev/null || true) ;;
-      *)
-        egoerak=$(dpkg-query -W -f='${Architecture} ${db:Status-Status}\n' "$paketea" 2>/dev/null |
-          awk -v j="$jatorrizkoa" '$1 == j || $1 == "all" {print $2}' || true)
-        case $emanak in *" $paketea "*) egoerak=installed ;; esac
-        ;;
-    esac
+    egoerak=$(dpkg-query -W -f='${Architecture} ${db:Status-Status}\n' "$paketea" 2>/dev/null |
+      awk -v j="$jatorrizkoa" '$1 == j || $1 == "all" {print $2}' || true)
+    case $emanak in *" $paketea "*) egoerak=installed ;; esac
     grep -qx installed <<<"$egoerak" || echo "$paketea"
   done
 }

@@ -89,26 +89,15 @@ aldi_baterako_karpeta "zerrenda-$bertsioa"
 ispilua=$(debian_ispilua)
 
 "$iturburua/.ci/iturburu_kopia.sh" "$iturburua" "$eraikuntza/iturburua"
-barrua=/srv/proiektua
-# The hooks that are commands run, in unshare mode, under the namespace's
-# subordinate ids, which may not reach into this user's home: the root's
-# own copy of the sources gives them erroan_sartu.sh, and the row's
-# temporary folder is mmdebstrap's HOME.
-# Inside, as a newcomer's shell: a bare environment, root's HOME; CI is
-# handed on, so that under CI a skipped inner row fails there too.
-barruko_agindua="cd $barrua && bash .ci/instalatu all && bash .ci/matrizea"
-barruko_ingurunea=(HOME=/root TERM=dumb LANG=C.UTF-8 PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
-  ZERRENDA_BARNEKO_MATRIZEA=1 "CI=${CI:-}")
+# One hook does the work inside (bertsioa_kakoa.sh): mmdebstrap runs it by
+# its path, which a link in the row's temporary folder keeps free of any
+# character of the sources' own path, and it takes every value from the
+# environment. The row's temporary folder is mmdebstrap's HOME.
+ln -s "$hemen/bertsioa_kakoa.sh" "$aldi_baterakoa/kakoa"
 egoera=0
-TMPDIR=$aldi_baterakoa HOME=$aldi_baterakoa "${inguratzailea[@]}" mmdebstrap --mode=root --variant=apt --format=null --quiet \
-  --customize-hook="mkdir -p \"\$1$barrua\"" \
-  --customize-hook="sync-in '$eraikuntza/iturburua' $barrua" \
-  --customize-hook="\"\$1$barrua/.ci/errenkadak/erroan_sartu.sh\" \"\$1\" /usr/bin/env -i ${barruko_ingurunea[*]} /bin/bash -c '$barruko_agindua' \
-    </dev/null; echo \$? >\"\$1/srv/egoera\"" \
-  --customize-hook="mkdir -p \"\$1$barrua/build/matrizea\"" \
-  --customize-hook="sync-out $barrua/build/matrizea '$eraikuntza/matrizea'" \
-  --customize-hook="download /srv/egoera '$eraikuntza/egoera'" \
-  "$bertsioa" /dev/null "$ispilua" || egoera=$?
+ZERRENDA_KAKO_ITURBURUA=$eraikuntza/iturburua ZERRENDA_KAKO_IRTEERA=$eraikuntza \
+  TMPDIR=$aldi_baterakoa HOME=$aldi_baterakoa "${inguratzailea[@]}" mmdebstrap --mode=root --variant=apt --format=null --quiet \
+  --customize-hook="$aldi_baterakoa/kakoa" "$bertsioa" /dev/null "$ispilua" || egoera=$?
 [ "$egoera" -eq 0 ] || { echo "FAIL: mmdebstrap ended with status $egoera"; exit 1; }
 
 # The inner matrix's verdict is its CTest's: its JUnit file, one test case
@@ -118,9 +107,10 @@ junit=$eraikuntza/matrizea/junit.xml
 [ -f "$junit" ] || { echo "FAIL: the matrix in the $bertsioa root left no JUnit file"; exit 1; }
 [ -z "${ZERRENDA_JUNIT:-}" ] || cp "$junit" "${ZERRENDA_JUNIT}matrizea-$bertsioa.xml"
 barruko_egoera=$(cat "$eraikuntza/egoera")
-egoerak=$(sed -n 's/.*<testcase name="\([^"]*\)".* status="\([^"]*\)".*/\2 \1/p' "$junit")
+egoerak=$(python3 "$iturburua/.ci/junit_irakurlea.py" egoerak "$junit") ||
+  { echo "FAIL: the JUnit file of the matrix in the $bertsioa root cannot be read"; exit 1; }
 guztiak=$(grep -c . <<<"$egoerak" || true)
-gaindituak=$(grep -c '^run ' <<<"$egoerak" || true)
+gaindituak=$(grep -c '^run'$'\t' <<<"$egoerak" || true)
 echo "== the matrix in a fresh Debian $bertsioa root (root mode):"
 sed 's/^/  /' "$eraikuntza/matrizea/taula.txt"
 laburpena="$gaindituak of $guztiak rows passed in Debian $bertsioa"

@@ -50,6 +50,8 @@ row ondo | 60 | | true
 row gaizki | 60 | | echo bad; exit 3
 row salto | 60 | | echo "SKIP: no widget here"; exit 77
 row falta | 60 | zerrenda-ez-dagoen-paketea | true
+row aukerakoa | 60 | zerrenda-ez-dagoen-paketea? | echo "ran all the same"
+row aukerakoekin | 60 | zerrenda-ez-dagoen-paketea? | $probak
 row probak | 60 | | $probak
 row isilik | 60 | | $probak >"\$ZERRENDA_JUNIT/ctest.log" 2>&1
 row ibiliak | 60 | | ctest --test-dir $lana/ibilia --output-junit "\${ZERRENDA_JUNIT}ctest.xml"
@@ -57,6 +59,25 @@ row hodia | 60 | | false | cat
 row urratsa | 60 | | ctest --test-dir $lana/urratsak --output-junit "\${ZERRENDA_JUNIT}ctest.xml"
 row zintzilik | 2 | | echo waiting; sleep 300
 row galdua | 60 | | kill -KILL \$PPID
+row arrazoia | 60 | | echo building; echo 'FAIL: no architecture here; the end of /b/x.log:'; echo 'FAIL: later'; exit 1
+row konpilatu | 60 | | echo 'FAILED: a.o'; echo 'a.cpp:3:1: error: expected ;'; echo 'ninja: build stopped: subcommand failed.'; exit 1
+row hondatua | 60 | | printf '<testsuite><testcase name="x"' >"\${ZERRENDA_JUNIT}ctest.xml"
+row ihesak | 60 | | cp $lana/ihesak.xml "\${ZERRENDA_JUNIT}ctest.xml"; exit 8
+EOF
+# CTest's JUnit file as another writer may order it: attributes in another
+# order, an attribute CTest does not write, and escaped characters in the
+# names and output.
+cat >"$lana/ihesak.xml" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<testsuite name="x" tests="2">
+  <testcase status="run" time="1" name="aurrekoa" classname="aurrekoa"/>
+  <testcase status="fail" berria="1" time="2" classname="a" name="a &quot;b&quot; &amp; c">
+    <failure message=""/>
+    <system-out>output
+FAIL: &lt;x&gt; &amp; &apos;y&apos;
+</system-out>
+  </testcase>
+</testsuite>
 EOF
 
 # matrizea TABLE OUT CI ROW...: runs the matrix; its status into $egoera,
@@ -82,7 +103,7 @@ egoera_da() {
 # Outside CI, a skipped row, or one with tests that did not run, is shown
 # and does not fail the run.
 karpeta_izena=kanpoan
-matrizea "$lana/taula.txt" kanpoan - ondo salto falta probak isilik ibiliak
+matrizea "$lana/taula.txt" kanpoan - ondo salto falta probak isilik ibiliak aukerakoa aukerakoekin
 egoera_da 0 "outside CI, rows that passed or skipped"
 lerroa ondo "passed"
 lerroa salto "skipped \(no widget here\)"
@@ -90,22 +111,30 @@ lerroa falta "skipped \(not installed: zerrenda-ez-dagoen-paketea\)"
 lerroa probak "skipped \(tests that did not run: DISABLED_itzalia \(disabled\), saltatua \(notrun\) \(they say: no widget\)\)"
 lerroa isilik "skipped \(tests that did not run: DISABLED_itzalia \(disabled\), saltatua \(notrun\) \(they say: no widget\)\)"
 lerroa ibiliak "passed"
+# Without a package that only some tests need, the row runs all the same,
+# and is skipped for what did not run.
+lerroa aukerakoa "skipped \(not installed: zerrenda-ez-dagoen-paketea; every other test passed\)"
+grep -qx "ran all the same" "$lana/kanpoan/aukerakoa.log" || huts "the row without an optional package did not run"
+lerroa aukerakoekin "skipped \(not installed: zerrenda-ez-dagoen-paketea; tests that did not run: DISABLED_itzalia \(disabled\), saltatua \(notrun\) \(they say: no widget\)\)"
 [ -s "$lana/kanpoan/junit.xml" ] || huts "the matrix left no JUnit file"
-[ "$(grep -c '<testcase ' "$lana/kanpoan/junit.xml")" -eq 6 ] ||
+[ "$(grep -c '<testcase ' "$lana/kanpoan/junit.xml")" -eq 8 ] ||
   huts "the JUnit file does not hold one test case a row:"$'\n'"$(cat "$lana/kanpoan/junit.xml")"
 
 # Under CI, by every value CI services give it, nothing may skip: the same
 # rows fail the run, each saying why.
 for ci in true 1 yes; do
   karpeta_izena=ci-$ci
-  matrizea "$lana/taula.txt" "ci-$ci" "$ci" ondo salto falta probak isilik
+  matrizea "$lana/taula.txt" "ci-$ci" "$ci" ondo salto falta probak isilik aukerakoa
   egoera_da 1 "CI=$ci, rows that skipped"
   lerroa ondo "passed"
   lerroa salto "failed: under CI nothing may skip; no widget here"
   lerroa falta "failed: under CI nothing may skip; not installed: zerrenda-ez-dagoen-paketea"
   lerroa probak "failed: under CI nothing may skip; tests that did not run: DISABLED_itzalia \(disabled\), saltatua \(notrun\)"
   lerroa isilik "failed: under CI nothing may skip; tests that did not run:"
-  lerroa all "4 of 5 rows failed"
+  lerroa aukerakoa "failed: under CI nothing may skip; not installed: zerrenda-ez-dagoen-paketea"
+  ! grep -q "ran all the same" "$lana/ci-$ci/aukerakoa.log" ||
+    huts "CI=$ci: a row without a package ran, though CI installs everything"
+  lerroa all "5 of 6 rows failed"
 done
 # A CI variable that does not say so is not CI.
 karpeta_izena=ez-ci
@@ -118,9 +147,9 @@ lerroa salto "skipped \(no widget here\)"
 # hung one at its limit, and the rest of the run goes on; the end of each
 # one's log is shown.
 karpeta_izena=hutsak
-matrizea "$lana/taula.txt" hutsak - gaizki hodia zintzilik galdua urratsa ondo
+matrizea "$lana/taula.txt" hutsak - gaizki hodia zintzilik galdua urratsa ondo arrazoia konpilatu hondatua ihesak
 egoera_da 1 "failed, hung, piped and lost rows"
-lerroa gaizki "failed \(status 3\)"
+lerroa gaizki "failed \(status 3\): bad"
 lerroa urratsa "failed: natiboa: tar: /tmp/sbuild.X: Cannot open: Permission denied"
 lerroa hodia "failed \(status 1\)"
 lerroa zintzilik "failed: timed out at its limit of 2 s"
@@ -130,7 +159,14 @@ lerroa galdua "failed: ended with no result"
 zintzilik_denbora=$(awk '$1 == "zintzilik" {print $NF + 0}' <<<"$taula")
 [ "${zintzilik_denbora:-999}" -lt 60 ] || huts "the hung row was not ended at its limit: it took ${zintzilik_denbora}s"
 lerroa ondo "passed"
-lerroa all "5 of 6 rows failed"
+# A failed row names its cause however it failed: its own "FAIL: " line,
+# the first error in its log, results that cannot be read, a failed test
+# whose name and output hold escaped characters.
+lerroa arrazoia "failed: no architecture here"
+lerroa konpilatu "failed \(status 1\): a.cpp:3:1: error: expected ;"
+lerroa hondatua "failed: its tests' results cannot be read: .*ctest.xml: cannot be read as JUnit:.*"
+grep -qE '^ihesak +failed: a "b" & c: <x> & '"'y'"' ' <<<"$taula" || huts "the failed test's escaped name and cause are not read:"$'\n'"$taula"
+lerroa all "9 of 10 rows failed"
 if ! grep -q "^=== zintzilik failed" "$lana/hutsak.out" || ! grep -qx "waiting" "$lana/hutsak.out"; then
   huts "the hung row's log is not shown:"$'\n'"$(cat "$lana/hutsak.out")"
 fi
