@@ -78,6 +78,8 @@ taula_irakurri() {
   gehitu() {  # gehitu NAME LIMIT PACKAGES COMMAND [NOTE]
     local paketea bereak=() aukerakoenak=() hitzak=()
     [ -z "${agindua[$1]+x}" ] || okerra "a second row named '$1'" || return
+    # A row's name is a word, which the matrix may write as it stands.
+    case $1 in '' | [!A-Za-z0-9]* | *[!A-Za-z0-9._-]*) okerra "'$1' is no row's name: letters, digits, '.', '_' and '-'" || return ;; esac
     [ -n "$4" ] || okerra "row '$1' has no command" || return
     read -r -a hitzak <<<"$3"
     for paketea in "${hitzak[@]}"; do

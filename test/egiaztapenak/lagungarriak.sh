@@ -57,6 +57,27 @@ sarrera_ukatua() {
   done
 }
 
+# cmake_ezin_du DIR: whether CMake (with Ninja) cannot build in DIR,
+# whatever is done around it: the one line that says which character of
+# DIR's path stops it, and what the user can do, is printed. CMake takes a
+# backslash in a path for a folder separator, a double quote and a
+# semicolon for its own syntax, and neither it nor Ninja can write a
+# newline or a '|' into the build files; every other character the file
+# system allows, they take.
+cmake_ezin_du() {
+  local bidea zer
+  bidea=$(realpath -m "$1")
+  case $bidea in
+    *\\*) zer="a backslash, which CMake reads as a folder separator" ;;
+    *'"'*) zer="a double quote, which CMake's language cannot hold in a path" ;;
+    *';'*) zer="a semicolon, which CMake reads as a list separator" ;;
+    *'|'*) zer="a '|', which Ninja's build files cannot hold in a path" ;;
+    *$'\n'*) zer="a newline, which neither CMake nor Ninja can hold in a path" ;;
+    *) return 1 ;;
+  esac
+  echo "the folder '$bidea' holds $zer: move the sources to a folder whose path holds none of \\ \" ; | or a newline"
+}
+
 # aldi_baterako_karpeta NAME: makes this run's own temporary folder, for the
 # work that a user namespace's subordinate ids must reach (a clean root, a
 # build session, a testbed) or that a tool cannot take at a path with a

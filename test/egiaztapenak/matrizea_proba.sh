@@ -177,13 +177,70 @@ grep -qx "bad" "$lana/hutsak.out" || huts "the failed row's log is not shown"
 karpeta_izena=ezezaguna
 matrizea "$lana/taula.txt" ezezaguna - ondo ez-dagoena
 egoera_da 2 "a row that is not in the table"
-for okerra in "rwo okerra | 60 | | true" "row okerra | bat | | true" "row okerra | 60 | true" "row ondo | 60 | | true"; do
+for okerra in "rwo okerra | 60 | | true" "row okerra | bat | | true" "row okerra | 60 | true" "row ondo | 60 | | true" \
+  "row oker]==]ra | 60 | | true" "row -okerra | 60 | | true"; do
   { cat "$lana/taula.txt"; echo "$okerra"; echo "row azkena | 60 | | true"; } >"$lana/okerra.txt"
   karpeta_izena=okerra
   matrizea "$lana/okerra.txt" okerra -
   egoera_da 2 "a table with the line '$okerra'"
   grep -qF "okerra.txt:$(($(wc -l <"$lana/taula.txt") + 1)): " "$lana/okerra.out" || huts "the malformed line is not named:"$'\n'"$(cat "$lana/okerra.out")"
   [ ! -e "$lana/okerra/azkena.log" ] || huts "a malformed table ran its rows"
+done
+
+# The matrix from sources whose path holds what CMake's and a shell's
+# texts would read again: the rows run, and nothing of the path is run.
+# kopia DIR: the matrix's own files, copied to DIR.
+kopia() {
+  mkdir -p "$1/test/egiaztapenak"
+  cp -a "$erroa/.ci" "$1/.ci"
+  cp "$erroa/test/egiaztapenak/lagungarriak.sh" "$1/test/egiaztapenak/"
+}
+bitxia="$lana/it's ]==] \$HOME \$(touch marka) \`touch marka\` #b"
+kopia "$bitxia"
+karpeta_izena=bitxia
+egoera=0
+(cd "$lana" && env -u CI -u ZERRENDA_BARNEKO_MATRIZEA ZERRENDA_TAULA="$lana/taula.txt" ZERRENDA_BERTSIOA=bookworm \
+  bash "$bitxia/.ci/matrizea" ondo gaizki) >"$lana/bitxia.out" 2>&1 || egoera=$?
+taula=$(cat "$bitxia/build/matrizea/taula.txt" 2>/dev/null || true)
+egoera_da 1 "the matrix from a path of odd characters"
+lerroa ondo "passed"
+lerroa gaizki "failed \(status 3\): bad"
+[ ! -e "$lana/marka" ] || huts "a word of the sources' path was run"
+# lerro_bat STATUS TEXT: the command ended with STATUS, and said one line
+# only, holding TEXT.
+lerro_bat() {
+  [ "$egoera" -eq "$1" ] || return 1
+  [ "$(wc -l <"$lana/ezina.out")" -eq 1 ] || return 1
+  grep -qF "$2" "$lana/ezina.out"
+}
+# Where CMake cannot build (a backslash, a double quote, a semicolon, a
+# '|' in the path), the matrix, and a row run alone, say so in one line
+# and run nothing; the row is skipped outside CI and fails under it.
+for zer in "\\" '"' ';' '|'; do
+  ezina="$lana/ezin ${zer} da"
+  kopia "$ezina"
+  egoera=0
+  env -u CI ZERRENDA_TAULA="$lana/taula.txt" ZERRENDA_BERTSIOA=bookworm \
+    bash "$ezina/.ci/matrizea" ondo >"$lana/ezina.out" 2>&1 || egoera=$?
+  lerro_bat 1 "holds a" ||
+    huts "the matrix at a path with '$zer' ended $egoera, saying:"$'\n'"$(cat "$lana/ezina.out")"
+  [ ! -e "$ezina/build/matrizea/ondo.log" ] || huts "the matrix ran a row at a path with '$zer'"
+  egoera=0
+  bash "$ezina/.ci/instalatu" build >"$lana/ezina.out" 2>&1 || egoera=$?
+  lerro_bat 1 "nothing can be built here: the folder" ||
+    huts "the install at a path with '$zer' ended $egoera, saying:"$'\n'"$(cat "$lana/ezina.out")"
+  for ci in - true; do
+    ingurunea=(env -u CI)
+    [ "$ci" = - ] || ingurunea=(env CI=true)
+    egoera=0
+    "${ingurunea[@]}" ZERRENDA_TAULA="$lana/taula.txt" ZERRENDA_BERTSIOA=bookworm \
+      bash "$ezina/.ci/errenkada" ondo >"$lana/ezina.out" 2>&1 || egoera=$?
+    espero=77 testua="ondo: skipped (the folder "
+    [ "$ci" = - ] || espero=1 testua="ondo: failed: under CI nothing may skip; the folder "
+    if [ "$egoera" -ne "$espero" ] || ! head -n 1 "$lana/ezina.out" | grep -qF "$testua"; then
+      huts "the row alone at a path with '$zer' (CI $ci) ended $egoera, saying:"$'\n'"$(cat "$lana/ezina.out")"
+    fi
+  done
 done
 
 # The template of the architectures' rows may come after them; a command
