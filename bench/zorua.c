@@ -4,7 +4,7 @@
 #include <string.h>
 #include <unistd.h>
 
-static const char *const zatiak[] = {
+static const char* const zatiak[] = {
     "Hauek dira lehenengo 20 zenbakien karratuak",
     "\n",
     "          1",

@@ -34,9 +34,9 @@ TEST(Akatsak, GainezkatzeBakoitzarenTestua) {
 }
 
 struct irteera_kasua {
-  const char* izena;
+  const char* izena = nullptr;
   irteera_akatsa akatsa;
-  const char* espero;
+  const char* espero = nullptr;
 };
 
 class IrteeraAkatsa : public ::testing::TestWithParam<irteera_kasua> {};

@@ -27,10 +27,10 @@ static_assert(biderkatu(20, 20) == 400);
 // The edges of both operations on 32-bit operands, as the program forms
 // them: each bound with 0, 1 and -1, and the first values past each bound.
 struct aritmetika_kasua {
-  const char* izena;
-  std::int32_t (*eragiketa)(std::int32_t, std::int32_t);
-  std::int32_t a;
-  std::int32_t b;
+  const char* izena = nullptr;
+  std::int32_t (*eragiketa)(std::int32_t, std::int32_t) = nullptr;
+  std::int32_t a = 0;
+  std::int32_t b = 0;
   std::optional<std::int32_t> espero;  // empty: the result does not fit, gainezkatzea
 };
 

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Exekutagarria, Hartzailea,
 // A table case named by its `izena`, holding a list of words: arguments, or
 // environment variables.
 struct hitz_kasua {
-  const char* izena;
+  const char* izena = nullptr;
   std::vector<std::string> hitzak;
 };
 
@@ -144,9 +144,9 @@ INSTANTIATE_TEST_SUITE_P(Exekutagarria, IrteeraEtaErroreaUkatuak,
 // bytes up to the limit, and the report is about the first refused write:
 // a piece cut short or refused, or a line end (then its location).
 struct muga_kasua {
-  const char* izena;
-  std::size_t muga;
-  const char* testua;  // the report's text; the location of a line end when null
+  const char* izena = nullptr;
+  std::size_t muga = 0;
+  const char* testua = nullptr;  // the report's text; the location of a line end when null
 };
 
 class FitxategiMuga : public ::testing::TestWithParam<muga_kasua> {};

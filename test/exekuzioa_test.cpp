@@ -44,7 +44,7 @@ std::exception_ptr hutsegitea(Salbuespena salbuespena) {
 }
 
 struct txosten_kasua {
-  const char* izena;
+  const char* izena = nullptr;
   std::exception_ptr hutsegitea;
   std::string espero;
 };
@@ -127,12 +127,12 @@ void katea_eta_ezezaguna() {
 }
 
 struct exekuzio_kasua {
-  const char* izena;
-  void (*prozedura)();
+  const char* izena = nullptr;
+  void (*prozedura)() = nullptr;
   gidoia gailuarena;
   std::string espero_irteera;
-  std::string espero_txostena;  // empty: the run ends well
-  std::size_t espero_deiak;     // write calls the device received
+  std::string espero_txostena;   // empty: the run ends well
+  std::size_t espero_deiak = 0;  // write calls the device received
 };
 
 class Exekuzioa : public ::testing::TestWithParam<exekuzio_kasua> {};

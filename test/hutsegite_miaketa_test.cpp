@@ -27,8 +27,8 @@ using proba::PrintTo;
 constexpr int idazketa_kopurua = 23;
 
 struct errno_kasua {
-  const char* izena;   // as strace takes it
-  const char* testua;  // what the system says of it
+  const char* izena = nullptr;   // as strace takes it
+  const char* testua = nullptr;  // what the system says of it
 };
 
 constexpr errno_kasua erroreak[] = {

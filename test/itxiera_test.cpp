@@ -81,8 +81,8 @@ TEST_F(Itxiera, AzkenIdazketarenOndorenStdoutItxiEtaIrten) {
 }
 
 struct itxiera_kasua {
-  const char* izena;   // as strace takes it
-  const char* testua;  // what the system says of it
+  const char* izena = nullptr;   // as strace takes it
+  const char* testua = nullptr;  // what the system says of it
 };
 
 class ItxieraUkatua : public Itxiera, public ::testing::WithParamInterface<itxiera_kasua> {};

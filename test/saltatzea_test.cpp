@@ -43,9 +43,9 @@ class ci_aldagaia {
 };
 
 struct ci_kasua {
-  const char* izena;
-  const char* balioa;  // null: CI unset
-  bool ci;
+  const char* izena = nullptr;
+  const char* balioa = nullptr;  // null: CI unset
+  bool ci = false;
 };
 
 using proba::PrintTo;

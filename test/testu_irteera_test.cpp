@@ -60,8 +60,8 @@ class TestuIrteera : public ::testing::Test {
 };
 
 struct eremu_kasua {
-  std::int32_t balioa;
-  const char* espero;
+  std::int32_t balioa = 0;
+  const char* espero = nullptr;
 };
 
 // Named by the value, so that a failure and the test's name say which.
@@ -154,8 +154,8 @@ class GailuBetea : public TestuIrteera {
 
 // One operation on a layer, as a table case names it.
 struct eragiketa_kasua {
-  const char* izena;
-  void (*eragiketa)(testu_irteera&);
+  const char* izena = nullptr;
+  void (*eragiketa)(testu_irteera&) = nullptr;
 };
 
 class EzerIdatziGabe : public GailuBetea, public ::testing::WithParamInterface<eragiketa_kasua> {};
@@ -209,9 +209,9 @@ TEST_F(IrakurtzekoKorrontea, IdazketaUkatuaEbadf) {
 // A write that goes through in part: the position counts the bytes that
 // did, and the failure is raised all the same.
 struct labur_kasua {
-  const char* izena;
-  void (*eragiketa)(testu_irteera&);
-  const char* espero;  // what the device took: its first 3 bytes
+  const char* izena = nullptr;
+  void (*eragiketa)(testu_irteera&) = nullptr;
+  const char* espero = nullptr;  // what the device took: its first 3 bytes
 };
 
 class IdazketaLaburra : public ::testing::TestWithParam<labur_kasua> {};
@@ -235,9 +235,9 @@ INSTANTIATE_TEST_SUITE_P(
 // A stream's close: the layer takes no write after it, and a close that
 // fails raises the failure with the system's text.
 struct korronte_itxiera_kasua {
-  const char* izena;
+  const char* izena = nullptr;
   std::optional<int> errno_balioa;  // the device's close fails with it; succeeds if empty
-  const char* espero;               // the failure's text; null when the close succeeds
+  const char* espero = nullptr;     // the failure's text; null when the close succeeds
 };
 
 class KorronteItxiera : public ::testing::TestWithParam<korronte_itxiera_kasua> {};

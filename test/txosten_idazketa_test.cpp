@@ -25,8 +25,8 @@ namespace {
 using proba::PrintTo;
 
 struct buffer_kasua {
-  const char* izena;
-  const char* aukera;  // stdbuf's, for stderr
+  const char* izena = nullptr;
+  const char* aukera = nullptr;  // stdbuf's, for stderr
 };
 
 class ErroreBufferra : public ::testing::TestWithParam<buffer_kasua> {
