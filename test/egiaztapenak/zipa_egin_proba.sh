@@ -26,7 +26,8 @@ file(WRITE "${CMAKE_BINARY_DIR}/README.txt" "irakurri\n")
 install(PROGRAMS "${CMAKE_BINARY_DIR}/proba.exe" DESTINATION bin)
 install(FILES "${CMAKE_BINARY_DIR}/README.txt" DESTINATION .)
 EOF
-"$cmake" -S "$lana/proiektua" -B "$lana/eraikuntza" >"$lana/konfigurazioa.log" 2>&1 ||
+# Ninja, as every build here: a machine with only the build's packages has no make.
+"$cmake" -G Ninja -S "$lana/proiektua" -B "$lana/eraikuntza" >"$lana/konfigurazioa.log" 2>&1 ||
   { cat "$lana/konfigurazioa.log"; huts "the small project does not configure"; }
 espero="karpeta/proba.exe
 karpeta/README.txt"
