@@ -3,7 +3,9 @@
 # (windows/baliabideak_konpilatu.sh) over a small .rc and the manifest it
 # names, kept in folders whose names a shell would split or run: a quote, a
 # $, a backquoted command, a backslash, a space. windres itself is given
-# through a link in the same folder, as a toolchain kept there would be.
+# by its plain name, as the build gives it, and from the same folder, as a
+# toolchain kept there would be: through a link, and through a wrapper that
+# says it was run (the windres of that folder, not another on PATH).
 # For each folder, the object is made where it was asked for, the same
 # bytes as from a plain folder (which holds the manifest and the string),
 # nothing in the folder's name is run (its backquoted command would make a
@@ -22,11 +24,18 @@ export ZERRENDA_MARKA=$lana/exekutatua
 manifestua='<assembly manifestVersion="1.0">erakutsi_zerrenda baliabide proba</assembly>'
 katea='erakutsi_zerrenda kate proba'
 
-# iturburuak FOLDER: the .rc and its manifest in FOLDER, and a link to
-# windres in FOLDER/bin.
+# The wrapper's mark that it was run.
+export ZERRENDA_DEITUA=$lana/deitua ZERRENDA_WINDRES
+ZERRENDA_WINDRES=$(command -v "$windres")
+
+# iturburuak FOLDER: the .rc and its manifest in FOLDER, a link to windres
+# in FOLDER/bin and the wrapper in FOLDER/bilgarria.
 iturburuak() {
-  mkdir -p "$1/bin"
-  ln -s "$(command -v "$windres")" "$1/bin/$windres"
+  mkdir -p "$1/bin" "$1/bilgarria"
+  ln -s "$ZERRENDA_WINDRES" "$1/bin/$windres"
+  # shellcheck disable=SC2016 # the wrapper's own text
+  printf '%s\n' '#!/bin/sh' ': >"$ZERRENDA_DEITUA"' 'exec "$ZERRENDA_WINDRES" "$@"' >"$1/bilgarria/$windres"
+  chmod +x "$1/bilgarria/$windres"
   printf '%s\n' '#include <winresrc.h>' \
     'CREATEPROCESS_MANIFEST_RESOURCE_ID RT_MANIFEST "proba.exe.manifest"' \
     'STRINGTABLE' 'BEGIN' "  1 \"$katea\"" 'END' >"$1/proba.rc"
@@ -61,13 +70,15 @@ karpetak=(
 for izena in "${karpetak[@]}"; do
   karpeta=$lana/$izena
   iturburuak "$karpeta"
-  # windres by its plain name, as the build gives it, and by its path.
-  for deia in "$windres" "$karpeta/bin/$windres"; do
-    rm -f -- "$karpeta/proba.o"
+  for deia in "$windres" "$karpeta/bin/$windres" "$karpeta/bilgarria/$windres"; do
+    rm -f -- "$karpeta/proba.o" "$ZERRENDA_DEITUA"
     egoera=0
     konpilatu "$karpeta" "$deia" || egoera=$?
     [ ! -e "$ZERRENDA_MARKA" ] || huts "[$izena] windres as '$deia': the folder's backquoted command was run"
     [ "$egoera" -eq 0 ] || { cat "$karpeta.log"; huts "[$izena] windres as '$deia': the resources do not compile"; }
+    if [ "$deia" = "$karpeta/bilgarria/$windres" ] && [ ! -e "$ZERRENDA_DEITUA" ]; then
+      huts "[$izena] windres as '$deia': another windres was run"
+    fi
     cmp -s -- "$erreferentzia" "$karpeta/proba.o" ||
       huts "[$izena] windres as '$deia': the object differs from the plain folder's"
     hondarrak=$(find "$karpeta" -mindepth 1 -maxdepth 1 -name 'baliabideak.*')
