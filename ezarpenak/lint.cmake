@@ -27,14 +27,24 @@ endfunction()
 # compiles it (its compile_commands.json), one test PREFIX_<path> each so
 # that CTest runs them side by side. The compile commands are GCC's: the
 # optimisation flags that clang does not know are not its findings.
+#
+# clang-tidy reads the compile commands as konpilazio_datuak.py gives them
+# (in ${aurrizkia}_datuak/, made by a test of that name that the others
+# need): as the compiler was given them, where the build's path holds a '$'.
 function(zerrenda_clang_tidy irteera aurrizkia)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "AUKERAK")
+  set(datuak "${PROJECT_BINARY_DIR}/${aurrizkia}_datuak")
+  zerrenda_lint_proba(${irteera} ${aurrizkia}_datuak
+    "${ZERRENDA_BEHAR_DU}" python3 -- python3 "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/konpilazio_datuak.py"
+    "${PROJECT_BINARY_DIR}/compile_commands.json" "${datuak}/compile_commands.json")
+  set_tests_properties(${aurrizkia}_datuak PROPERTIES FIXTURES_SETUP ${aurrizkia}_datuak)
   foreach(unitatea IN LISTS arg_UNPARSED_ARGUMENTS)
     file(RELATIVE_PATH izena "${PROJECT_SOURCE_DIR}" "${unitatea}")
     string(REGEX REPLACE "[/.]" "_" izena "${izena}")
     zerrenda_lint_proba(${irteera} ${aurrizkia}_${izena}
-      "${ZERRENDA_BEHAR_DU}" clang-tidy -- clang-tidy -p "${PROJECT_BINARY_DIR}" --quiet
+      "${ZERRENDA_BEHAR_DU}" clang-tidy -- clang-tidy -p "${datuak}" --quiet
       --extra-arg=-Wno-ignored-optimization-argument ${arg_AUKERAK} "${unitatea}")
+    set_tests_properties(${aurrizkia}_${izena} PROPERTIES FIXTURES_REQUIRED ${aurrizkia}_datuak)
   endforeach()
   set(${irteera} ${${irteera}} PARENT_SCOPE)
 endfunction()
