@@ -82,6 +82,7 @@ amaitu() {
     kill -TERM -- "-$urratsak_prozesua" 2>/dev/null || true
     wait "$urratsak_prozesua" 2>/dev/null || true
   fi
+  urratsak_gorde
   aldi_baterako_karpeta_kendu
 }
 trap amaitu EXIT
@@ -111,9 +112,27 @@ mapfile -t arkitekturak < <(awk 'NF {print $1 ":" $3}' <<<"$deb_arkuak")
 # cores the row takes 346 s so, and 582 s with 2 at once).
 lanak=$(lanak)
 aldi_berean=$((2 * lanak))
-paketeak=$eraikuntza/paketeak
-mkdir -p "$paketeak" "$eraikuntza/urratsak"
+# CTest cannot take a path with a backslash (it reads it as a folder's
+# separator, and writes its own files, and runs its tests, in the folder
+# it makes of that): its tree is in the row's temporary folder, whose path
+# is plain, and it reaches the sources and BUILD_DIR through links there.
+# What it writes (its log, the JUnit file) is copied to BUILD_DIR when the
+# row ends, however it ends.
+ln -s "$iturburua" "$aldi_baterakoa/iturburua"
+ln -s "$eraikuntza" "$aldi_baterakoa/eraikuntza"
+ctest_zuhaitza=$aldi_baterakoa/urratsak
+junit=${ZERRENDA_JUNIT:-$eraikuntza/}deb.xml
+urratsak_gorde() {
+  [ -d "${ctest_zuhaitza:-}" ] || return 0
+  mkdir -p "$eraikuntza/urratsak"
+  cp -a "$ctest_zuhaitza/." "$eraikuntza/urratsak/" 2>/dev/null || true
+  [ ! -f "$ctest_zuhaitza/deb.xml" ] || cp "$ctest_zuhaitza/deb.xml" "$junit" 2>/dev/null || true
+}
+paketeak=$aldi_baterakoa/eraikuntza/paketeak
+mkdir -p "$eraikuntza/paketeak" "$ctest_zuhaitza"
 cmake_katea() { printf '[==[%s]==]' "$1"; }
+iturburua=$aldi_baterakoa/iturburua
+urratsak=$iturburua/.ci/errenkadak/deb
 {
   echo "# Made by .ci/errenkadak/deb.sh: the package row's steps."
   echo "set(zerrenda_iturburua $(cmake_katea "$iturburua"))"
@@ -124,12 +143,12 @@ cmake_katea() { printf '[==[%s]==]' "$1"; }
   echo "set(zerrenda_arkitekturak $(cmake_katea "$(IFS=';'; echo "${arkitekturak[*]}")"))"
   echo "set(zerrenda_probekin $(cmake_katea "${arkitekturak[0]}"))"
   echo "include($(cmake_katea "$urratsak/urratsak.cmake"))"
-} >"$eraikuntza/urratsak/CTestTestfile.cmake"
+} >"$ctest_zuhaitza/CTestTestfile.cmake"
 
 echo "steps: ${aldi_berean} at a time, $lanak build jobs each; their output in $eraikuntza/urratsak/Testing/Temporary/LastTest.log"
 egoera=0
-setsid ctest --test-dir "$eraikuntza/urratsak" "${hautatuak[@]}" --parallel "$aldi_berean" --no-tests=error --output-on-failure \
-  --output-junit "${ZERRENDA_JUNIT:-$eraikuntza/}deb.xml" </dev/null &
+setsid ctest --test-dir "$ctest_zuhaitza" "${hautatuak[@]}" --parallel "$aldi_berean" --no-tests=error --output-on-failure \
+  --output-junit "$ctest_zuhaitza/deb.xml" </dev/null &
 urratsak_prozesua=$!
 wait "$urratsak_prozesua" || egoera=$?
 urratsak_prozesua=
