@@ -101,6 +101,19 @@ export TMPDIR=$aldi_baterakoa/tmp
 mkdir -p "$TMPDIR"
 echo "the row's temporary folder, for the roots and sbuild's sessions: $aldi_baterakoa"
 
+# apt refuses a release whose Release file is past its Valid-Until (an
+# archive's copy of testing that is no longer refreshed), and then no
+# clean root of it can be made: the mirror's Release file says so at once,
+# before the roots are started. Where it cannot be fetched, mmdebstrap
+# says why (erroa.sh).
+banaketa=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+ispilua=$(debian_ispilua)
+release_fitxategia=$aldi_baterakoa/Release
+if /usr/lib/apt/apt-helper download-file "$ispilua/dists/$banaketa/Release" "$release_fitxategia" \
+  >"$eraikuntza/release.log" 2>&1 && muga=$(iraungia "$release_fitxategia"); then
+  saltatu "the archive $ispilua gives Debian $banaketa's Release file valid until $muga, a date that has passed, so apt refuses it and no clean root of $banaketa can be made: set ZERRENDA_DEBIAN_ISPILUA to a mirror whose copy is current"
+fi
+
 # The architectures this release ships, as the table's reader gives them:
 # NAME:QEMU; the first is also built with its tests.
 deb_arkuak=$(bash "$hemen/../taula.sh" deb-arch) || { echo "FAIL: .ci/taula.txt cannot be read"; exit 1; }
