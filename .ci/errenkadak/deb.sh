@@ -77,6 +77,15 @@ fi
 # in a session of its own), then their temporary folder goes.
 aldi_baterakoa=
 urratsak_prozesua=
+# CTest's tree (below, in the temporary folder): what it wrote is copied
+# to BUILD_DIR, the JUnit file to where it is asked for.
+ctest_zuhaitza=
+urratsak_gorde() {
+  [ -n "$ctest_zuhaitza" ] && [ -d "$ctest_zuhaitza" ] || return 0
+  mkdir -p "$eraikuntza/urratsak"
+  cp -a "$ctest_zuhaitza/." "$eraikuntza/urratsak/" 2>/dev/null || true
+  [ ! -f "$ctest_zuhaitza/deb.xml" ] || cp "$ctest_zuhaitza/deb.xml" "${ZERRENDA_JUNIT:-$eraikuntza/}deb.xml" 2>/dev/null || true
+}
 amaitu() {
   if [ -n "$urratsak_prozesua" ]; then
     kill -TERM -- "-$urratsak_prozesua" 2>/dev/null || true
@@ -134,13 +143,6 @@ aldi_berean=$((2 * lanak))
 ln -s "$iturburua" "$aldi_baterakoa/iturburua"
 ln -s "$eraikuntza" "$aldi_baterakoa/eraikuntza"
 ctest_zuhaitza=$aldi_baterakoa/urratsak
-junit=${ZERRENDA_JUNIT:-$eraikuntza/}deb.xml
-urratsak_gorde() {
-  [ -d "${ctest_zuhaitza:-}" ] || return 0
-  mkdir -p "$eraikuntza/urratsak"
-  cp -a "$ctest_zuhaitza/." "$eraikuntza/urratsak/" 2>/dev/null || true
-  [ ! -f "$ctest_zuhaitza/deb.xml" ] || cp "$ctest_zuhaitza/deb.xml" "$junit" 2>/dev/null || true
-}
 paketeak=$aldi_baterakoa/eraikuntza/paketeak
 mkdir -p "$eraikuntza/paketeak" "$ctest_zuhaitza"
 cmake_katea() { printf '[==[%s]==]' "$1"; }
