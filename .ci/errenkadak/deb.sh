@@ -77,22 +77,51 @@ fi
 # in a session of its own), then their temporary folder goes.
 aldi_baterakoa=
 urratsak_prozesua=
+# CTest's tree (below, in the temporary folder): what it wrote is copied
+# to BUILD_DIR, the JUnit file to where it is asked for.
+ctest_zuhaitza=
+urratsak_gorde() {
+  [ -n "$ctest_zuhaitza" ] && [ -d "$ctest_zuhaitza" ] || return 0
+  mkdir -p "$eraikuntza/urratsak"
+  cp -a "$ctest_zuhaitza/." "$eraikuntza/urratsak/" 2>/dev/null || true
+  [ ! -f "$ctest_zuhaitza/deb.xml" ] || cp "$ctest_zuhaitza/deb.xml" "${ZERRENDA_JUNIT:-$eraikuntza/}deb.xml" 2>/dev/null || true
+}
 amaitu() {
   if [ -n "$urratsak_prozesua" ]; then
     kill -TERM -- "-$urratsak_prozesua" 2>/dev/null || true
     wait "$urratsak_prozesua" 2>/dev/null || true
   fi
+  urratsak_gorde
   aldi_baterako_karpeta_kendu
 }
 trap amaitu EXIT
 trap 'exit 143' TERM INT
 aldi_baterako_karpeta zerrenda-deb
+# sbuild pastes its configuration file's path, which is there, into Perl
+# and shell text of its own: the sources may sit anywhere, but that folder
+# must be plain.
+if ez_arrunta=$(bide_ez_arrunta "$aldi_baterakoa"); then
+  saltatu "the row's temporary folder $aldi_baterakoa holds $ez_arrunta, and sbuild reads its configuration from there by a path it pastes into Perl and shell code: set TMPDIR to a folder whose path holds only letters, digits and ._/+,:@%=~-, such as /tmp"
+fi
 # Every step's temporary files go there too: GCC's link-time optimisation
 # writes a makefile of its own into TMPDIR, which cannot take a path with a
 # space, as the build tree's may be.
 export TMPDIR=$aldi_baterakoa/tmp
 mkdir -p "$TMPDIR"
 echo "the row's temporary folder, for the roots and sbuild's sessions: $aldi_baterakoa"
+
+# apt refuses a release whose Release file is past its Valid-Until (an
+# archive's copy of testing that is no longer refreshed), and then no
+# clean root of it can be made: the mirror's Release file says so at once,
+# before the roots are started. Where it cannot be fetched, mmdebstrap
+# says why (erroa.sh).
+banaketa=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+ispilua=$(debian_ispilua)
+release_fitxategia=$aldi_baterakoa/Release
+if /usr/lib/apt/apt-helper download-file "$ispilua/dists/$banaketa/Release" "$release_fitxategia" \
+  >"$eraikuntza/release.log" 2>&1 && muga=$(iraungia "$release_fitxategia"); then
+  saltatu "the archive $ispilua gives Debian $banaketa's Release file valid until $muga, a date that has passed, so apt refuses it and no clean root of $banaketa can be made: set ZERRENDA_DEBIAN_ISPILUA to a mirror whose copy is current"
+fi
 
 # The architectures this release ships, as the table's reader gives them:
 # NAME:QEMU; the first is also built with its tests.
@@ -105,9 +134,20 @@ mapfile -t arkitekturak < <(awk 'NF {print $1 ":" $3}' <<<"$deb_arkuak")
 # cores the row takes 346 s so, and 582 s with 2 at once).
 lanak=$(lanak)
 aldi_berean=$((2 * lanak))
-paketeak=$eraikuntza/paketeak
-mkdir -p "$paketeak" "$eraikuntza/urratsak"
+# CTest cannot take a path with a backslash (it reads it as a folder's
+# separator, and writes its own files, and runs its tests, in the folder
+# it makes of that): its tree is in the row's temporary folder, whose path
+# is plain, and it reaches the sources and BUILD_DIR through links there.
+# What it writes (its log, the JUnit file) is copied to BUILD_DIR when the
+# row ends, however it ends.
+ln -s "$iturburua" "$aldi_baterakoa/iturburua"
+ln -s "$eraikuntza" "$aldi_baterakoa/eraikuntza"
+ctest_zuhaitza=$aldi_baterakoa/urratsak
+paketeak=$aldi_baterakoa/eraikuntza/paketeak
+mkdir -p "$eraikuntza/paketeak" "$ctest_zuhaitza"
 cmake_katea() { printf '[==[%s]==]' "$1"; }
+iturburua=$aldi_baterakoa/iturburua
+urratsak=$iturburua/.ci/errenkadak/deb
 {
   echo "# Made by .ci/errenkadak/deb.sh: the package row's steps."
   echo "set(zerrenda_iturburua $(cmake_katea "$iturburua"))"
@@ -118,12 +158,12 @@ cmake_katea() { printf '[==[%s]==]' "$1"; }
   echo "set(zerrenda_arkitekturak $(cmake_katea "$(IFS=';'; echo "${arkitekturak[*]}")"))"
   echo "set(zerrenda_probekin $(cmake_katea "${arkitekturak[0]}"))"
   echo "include($(cmake_katea "$urratsak/urratsak.cmake"))"
-} >"$eraikuntza/urratsak/CTestTestfile.cmake"
+} >"$ctest_zuhaitza/CTestTestfile.cmake"
 
 echo "steps: ${aldi_berean} at a time, $lanak build jobs each; their output in $eraikuntza/urratsak/Testing/Temporary/LastTest.log"
 egoera=0
-setsid ctest --test-dir "$eraikuntza/urratsak" "${hautatuak[@]}" --parallel "$aldi_berean" --no-tests=error --output-on-failure \
-  --output-junit "${ZERRENDA_JUNIT:-$eraikuntza/}deb.xml" </dev/null &
+setsid ctest --test-dir "$ctest_zuhaitza" "${hautatuak[@]}" --parallel "$aldi_berean" --no-tests=error --output-on-failure \
+  --output-junit "$ctest_zuhaitza/deb.xml" </dev/null &
 urratsak_prozesua=$!
 wait "$urratsak_prozesua" || egoera=$?
 urratsak_prozesua=

@@ -6,7 +6,10 @@
 # fails any other with a line that says why; probarik_ez passes a log with
 # no CTest summary and fails one that has it; lehen_akatsa gives the first
 # line that says what went wrong, as the matrix's table shows it (CTest's
-# padding dots gone, a test's own "FAIL: " said once), else the last line.
+# padding dots gone, a test's own "FAIL: " said once), else the last line;
+# iraungia finds a Release file past its Valid-Until (and not one that is
+# current, has none, or one it cannot read); bide_ez_arrunta names the
+# first character of a path that a shell or Perl would read.
 set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=../../.ci/errenkadak/deb/lagungarriak.sh
@@ -51,5 +54,53 @@ lehen_akatsa|0|0m12.3s ERROR: FAIL: Package purging left files on system:|0m1.0s
 lehen_akatsa|0|the output differs|irteera: running\nFAIL: the output differs
 lehen_akatsa|0|Finished at 2027-01-01T06:00:00Z|Build started\nFinished at 2027-01-01T06:00:00Z
 TAULA
+# iraungia over a small Release file whose Valid-Until is LIMIT, at NOW
+# (2026-11-06 08:08:01 UTC is 1793952481): STATUS 0 and the date printed
+# when it has passed, else 1 and nothing.
+release=$lana/Release
+# LIMIT|NOW|STATUS
+while IFS='|' read -r muga orain espero; do
+  {
+    printf 'Origin: Debian\nSuite: testing\nCodename: forky\nDate: Fri, 30 Oct 2026 08:08:01 UTC\n'
+    [ -z "$muga" ] || printf 'Valid-Until: %s\n' "$muga"
+    printf 'Architectures: all amd64 arm64\nMD5Sum:\n 6d41c06349a3da92b8a135bfde1838f9  1834765 main/Contents-all\n'
+  } >"$release"
+  egoera=0
+  irteera=$(iraungia "$release" "$orain") || egoera=$?
+  if [ "$egoera" -ne "$espero" ] || [ "$irteera" != "$([ "$espero" -ne 0 ] || echo "$muga")" ]; then
+    echo "FAIL: iraungia, Valid-Until '$muga' at $orain: status $egoera (not $espero), said '$irteera'"
+    huts=1
+  fi
+done <<TAULA
+Fri, 06 Nov 2026 08:08:01 UTC|1798884000|0
+Fri, 06 Nov 2026 08:08:01 UTC|1793952482|0
+Fri, 06 Nov 2026 08:08:01 UTC|1793952481|1
+Fri, 06 Nov 2026 08:08:01 UTC|1793000000|1
+||1
+not a date|1798884000|1
+TAULA
+
+# bide_ez_arrunta: a plain path says nothing; another, its first
+# character that a shell or Perl would read ("\" escapes as printf's %b).
+# PATH|STATUS|SAID
+while IFS='|' read -r bidea espero esana; do
+  egoera=0
+  irteera=$(bide_ez_arrunta "$(printf '%b' "$bidea")") || egoera=$?
+  if [ "$egoera" -ne "$espero" ] || [ "$irteera" != "$esana" ]; then
+    echo "FAIL: bide_ez_arrunta '$bidea': status $egoera (not $espero), said '$irteera', not '$esana'"
+    huts=1
+  fi
+done <<'TAULA'
+/tmp/zerrenda-deb.aB3_x+y,z:w@v%u=t~s-r|1|
+/srv/it's/project|0|'''
+/srv/a $HOME b|0|a space
+/srv/a$HOME|0|'$'
+/srv/a`x`b|0|'`'
+/srv/a\\b|0|'\'
+/srv/a"b|0|'"'
+/srv/a\tb|0|a tab
+/srv/a\nb|0|a newline
+TAULA
+
 [ "$huts" -eq 0 ] || exit 1
-echo "lagungarriak.sh of the package row: probak_denak, probarik_ez and lehen_akatsa read the logs as they say"
+echo "lagungarriak.sh of the package row: probak_denak, probarik_ez and lehen_akatsa read the logs as they say; iraungia finds a Release file past its date, and bide_ez_arrunta a path that is not plain"

@@ -19,9 +19,10 @@
 # (debian/tests, by its unshare runner), each in a root unpacked from
 # TEST_ROOT; each must pass.
 #
-# sbuild's configuration is written beside them (SBUILD_CONFIG: no
-# configuration of the user's is read); its session, the roots it unpacks and every
-# temporary folder of the tools it runs are in ZERRENDA_ALDI, where the
+# sbuild's configuration is the committed sbuild.conf, its values given in
+# the environment (SBUILD_CONFIG, HOME empty: no configuration of the
+# user's is read), and a copy beside the packages; its session, the roots it unpacks, every
+# temporary folder of the tools it runs, and its own work, are in ZERRENDA_ALDI, where the
 # subordinate ids may enter. Its user namespace maps a subordinate id range
 # of this user; where /etc/subuid gives root none, one is given through a
 # file bound over /etc/subuid and /etc/subgid in a mount namespace of the
@@ -47,73 +48,50 @@ aldi=${ZERRENDA_ALDI:?the temporary folder of the row}
 banaketa=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 
 rm -rf "$irteera"
-mkdir -p "$irteera/egunkariak" "$irteera/emaitza"
+mkdir -p "$irteera/egunkariak"
 irteera=$(realpath "$irteera")
 egunkaria=$irteera/buildd.log
-konf=$irteera/sbuild.conf
 
-# perl_katea TEXT: TEXT as a Perl string.
-perl_katea() { printf "'%s'" "${1//\'/\\\'}"; }
-# perl_zerrenda WORD...: the words as a Perl array.
-perl_zerrenda() {
-  local hitza zerrenda=
-  for hitza in "$@"; do zerrenda+="${zerrenda:+, }$(perl_katea "$hitza")"; done
-  echo "[$zerrenda]"
-}
-
-{
-  echo "\$chroot_mode = 'unshare';"
-  echo "\$unshare_tmpdir_template = $(perl_katea "$aldi/sbuild.XXXXXXXXXX");"
-  echo "\$log_dir = $(perl_katea "$irteera/egunkariak");"
-  echo "\$build_dir = $(perl_katea "$irteera/emaitza");"
-  echo "\$apt_upgrade = 0;"
-  echo "\$apt_distupgrade = 0;"
-  echo "\$build_environment = { 'CI' => $(perl_katea "${CI:-}") };"
-  if [ -z "$proba_erroa" ]; then
-    echo "\$run_lintian = 0;"
-    echo "\$run_piuparts = 0;"
-    echo "\$run_autopkgtest = 0;"
-  else
-    lintian_aukerak=(--display-info --pedantic --fail-on "error,warning,info,pedantic")
-    # Debian 12's lintian knows Policy up to 4.6.2 and no Static-Built-Using
-    # field, which Policy 4.7 gives: both are newer than its data, not faults
-    # of the package. Only these two tags, and only there.
-    [ "$banaketa" != bookworm ] || lintian_aukerak+=(--suppress-tags "newer-standards-version,unknown-field")
-    echo "\$run_lintian = 1;"
-    echo "\$lintian_require_success = 1;"
-    echo "\$lintian_opts = $(perl_zerrenda "${lintian_aukerak[@]}");"
-    # piuparts needs root: root's own, or sudo's for another user. It is in
-    # /usr/sbin on Debian 12 and /usr/bin on 13, and runs chroot, which is
-    # in /usr/sbin, off a user's PATH.
-    echo "\$run_piuparts = 1;"
-    echo "\$piuparts_require_success = 1;"
-    echo "\$piuparts = $(perl_katea "$(PATH=$PATH:/usr/sbin:/sbin command -v piuparts)");"
-    if [ "$(id -u)" -eq 0 ]; then
-      echo "\$piuparts_root_args = ['env', 'PATH=/usr/sbin:/usr/bin:/sbin:/bin'];"
-    else
-      echo "\$piuparts_root_args = ['sudo', '-n', '--'];"
-    fi
-    # The test root holds apt-utils' debconf, whose working folder apt
-    # leaves the first time it preconfigures a package: that folder is the
-    # root's, not the package's.
-    echo "\$piuparts_opts = $(perl_zerrenda "--basetgz=$proba_erroa" "--distribution=$banaketa" \
-      "--mirror=$(debian_ispilua)" --install-remove-install "--tmpdir=$aldi" --ignore=/var/cache/debconf/tmp.ci/);"
-    # autopkgtest unpacks the source package in the test root, whose apt
-    # lists are empty: --apt-upgrade fetches them first.
-    echo "\$run_autopkgtest = 1;"
-    echo "\$autopkgtest_require_success = 1;"
-    echo "\$autopkgtest_root_args = [''];"
-    echo "\$autopkgtest_opts = $(perl_zerrenda --apt-upgrade -- unshare --tarball "$proba_erroa" --prefix "$aldi/autopkgtest.");"
-  fi
-  echo "1;"
-} >"$konf"
+# sbuild's own work is in a folder of this build's in ZERRENDA_ALDI, whose
+# path is plain: sbuild pastes its configuration file's path, and HOME's,
+# into Perl and shell text that it evaluates, and hands the build folder's
+# to the tools it runs. So its configuration (the committed sbuild.conf,
+# whose every value comes from the environment), the source package (a
+# copy of the .dsc and its files), its HOME (empty), its logs and the
+# built files are there, and the built files are moved to PACKAGES_DIR/NAME
+# after. The sources' own path is left as it is.
+if ez_arrunta=$(bide_ez_arrunta "$aldi"); then
+  echo "FAIL: ZERRENDA_ALDI, $aldi, holds $ez_arrunta, which sbuild cannot take in the path of its configuration"
+  exit 1
+fi
+lana=$aldi/buildd/$2
+rm -rf "$lana"
+mkdir -p "$lana/egunkariak" "$lana/emaitza" "$lana/iturria" "$lana/etxea"
+konf=$lana/sbuild.conf
+cp "$hemen/sbuild.conf" "$konf"
+cp "$dsc" "$lana/iturria/"
+sed -n '/^Files:/,/^[^ ]/ s/^ [0-9a-f]* [0-9]* //p' "$dsc" | while read -r izena; do
+  cp "$(dirname "$dsc")/$izena" "$lana/iturria/"
+done
+# The lintian tags Debian 12's lintian cannot know: it knows Policy up to
+# 4.6.2 and no Static-Built-Using field, which Policy 4.7 gives: both are
+# newer than its data, not faults of the package. Only these two tags, and
+# only there.
+ezkutatu=
+[ "$banaketa" != bookworm ] || ezkutatu=newer-standards-version,unknown-field
+ispilua=$(debian_ispilua)
+# piuparts is in /usr/sbin on Debian 12 and /usr/bin on 13.
+piuparts=$(PATH=$PATH:/usr/sbin:/sbin command -v piuparts || true)
+export ZERRENDA_SBUILD_ALDI=$aldi ZERRENDA_SBUILD_EGUNKARIAK=$lana/egunkariak ZERRENDA_SBUILD_EMAITZA=$lana/emaitza \
+  ZERRENDA_SBUILD_PROBA_ERROA=$proba_erroa ZERRENDA_SBUILD_BANAKETA=$banaketa ZERRENDA_SBUILD_ISPILUA=$ispilua \
+  ZERRENDA_SBUILD_PIUPARTS=$piuparts ZERRENDA_SBUILD_LINTIAN_EZKUTATU=$ezkutatu
 
 aukerak=()
 case ,$profilak, in *,nocheck,*) aukerak+=(nocheck) ;; esac
 aukerak+=("parallel=$(lanak)")
 # The distribution the changelog names, as the upload's .changes would.
 agindua=(sbuild --chroot="$aldi/buildd.tar" --dist="$(dpkg-parsechangelog -l "$iturburua/debian/changelog" -S Distribution)"
-  --nolog --host="$arkitektura" --no-source --verbose ${profilak:+--profiles="$profilak"} "$dsc")
+  --nolog --host="$arkitektura" --no-source --verbose ${profilak:+--profiles="$profilak"} "$lana/iturria/$(basename "$dsc")")
 erabiltzailea=$(id -un)
 sbuild_egin() {
   echo "buildd.sh: sbuild --chroot-mode=unshare in Debian $banaketa's buildd root, for $arkitektura${profilak:+ with profiles $profilak}${proba_erroa:+, then lintian, piuparts and autopkgtest}"
@@ -126,7 +104,10 @@ sbuild_egin() {
 }
 egoera=0
 unset DEB_BUILD_PROFILES MAKEFLAGS MFLAGS MAKELEVEL
-SBUILD_CONFIG=$konf TMPDIR=$aldi DEB_BUILD_OPTIONS="${aukerak[*]}" sbuild_egin >"$egunkaria" 2>&1 </dev/null || egoera=$?
+(cd "$lana" && SBUILD_CONFIG=$konf HOME=$lana/etxea TMPDIR=$aldi DEB_BUILD_OPTIONS="${aukerak[*]}" sbuild_egin) >"$egunkaria" 2>&1 </dev/null ||
+  egoera=$?
+cp -a "$konf" "$irteera/"
+cp -a "$lana/egunkariak/." "$irteera/egunkariak/"
 head -n 2 "$egunkaria"
 if [ "$egoera" -ne 0 ]; then
   if ukoa=$(artxiboak_ukatua "$egunkaria" "$arkitektura"); then
@@ -135,7 +116,7 @@ if [ "$egoera" -ne 0 ]; then
   fi
   huts_egin "$(lehen_akatsa "$egunkaria")" "$egunkaria"
 fi
-find "$irteera/emaitza" -maxdepth 1 -type f \( -name '*.deb' -o -name '*.buildinfo' -o -name '*.changes' \) \
+find "$lana/emaitza" -maxdepth 1 -type f \( -name '*.deb' -o -name '*.buildinfo' -o -name '*.changes' \) \
   -exec mv -t "$irteera" {} +
 ls "$irteera"/*.deb >/dev/null 2>&1 || huts_egin "the build for $arkitektura made no .deb" "$egunkaria"
 # What sbuild's summary says of each check it ran.

@@ -96,7 +96,9 @@ for lerroa in "Position Independent Executable: yes" "Stack protected: yes" \
   "Read-only relocations: yes" "Immediate binding: yes"; do
   grep -qF " $lerroa" "$gogortzea" || huts_egin "hardening-check does not say '$lerroa'" "$gogortzea"
 done
-sed "s|$ireki||" "$gogortzea"
+# Its account, without the unpacked folder's path (a text, not a pattern).
+gogortze_testua=$(<"$gogortzea")
+echo "${gogortze_testua//"$ireki"/}"
 
 # Static-Built-Using: the source package and version of each archive of the
 # C++ runtime that the build's root held.

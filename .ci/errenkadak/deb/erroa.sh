@@ -29,6 +29,10 @@ banaketa=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 egunkaria=$helburua.log
 if ! TMPDIR=$(dirname "$helburua") mmdebstrap "${aukerak[@]}" "$banaketa" "$helburua" \
   "$(debian_ispilua)" >"$egunkaria" 2>&1; then
+  # apt's word for a Release file past its Valid-Until.
+  if iraungi_lerroa=$(grep -m 1 -E 'is (no longer valid|expired)' "$egunkaria"); then
+    huts_egin "the archive $(debian_ispilua) gives Debian $banaketa's Release file past its date, and apt refuses it (${iraungi_lerroa#[EW]: }): set ZERRENDA_DEBIAN_ISPILUA to a mirror whose copy is current" "$egunkaria" 40
+  fi
   huts_egin "mmdebstrap could not make the $aldaera root: $(lehen_akatsa "$egunkaria")" "$egunkaria" 40
 fi
 echo "$aldaera root of Debian $banaketa: $(du -h "$helburua" | cut -f1)"

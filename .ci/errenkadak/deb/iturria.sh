@@ -23,10 +23,19 @@ mkdir -p "$karpeta"
 
 goiko_bertsioa=${bertsioa%-*}
 [ "$goiko_bertsioa" != "$bertsioa" ] || { echo "FAIL: version $bertsioa has no Debian revision"; exit 1; }
-dist=$karpeta/dist
-if ! cmake -S "$iturburua" -B "$dist" -G Ninja -D BUILD_TESTING=OFF >"$dist.log" 2>&1 ||
-  ! cmake --build "$dist" --target dist >>"$dist.log" 2>&1; then
-  huts_egin "the dist target failed" "$dist.log"
+# CMake cannot take a path with a backslash (it reads it as a folder's
+# separator): the dist target is built from a copy of the project's files
+# in the row's temporary folder ZERRENDA_ALDI, whose path is plain, and the
+# sources' own path is left as it is.
+aldi=${ZERRENDA_ALDI:?the temporary folder of the row}/iturria
+rm -rf "$aldi"
+mkdir -p "$aldi"
+kopia=$aldi/kopia
+"$hemen/../../iturburu_kopia.sh" "$iturburua" "$kopia"
+dist=$aldi/dist
+if ! cmake -S "$kopia" -B "$dist" -G Ninja -D BUILD_TESTING=OFF >"$karpeta/dist.log" 2>&1 ||
+  ! cmake --build "$dist" --target dist >>"$karpeta/dist.log" 2>&1; then
+  huts_egin "the dist target failed" "$karpeta/dist.log"
 fi
 goiko_tarra=$(find "$dist" -maxdepth 1 -name '*.tar.gz')
 goiko_karpeta=$(basename "$goiko_tarra" .tar.gz)
@@ -43,8 +52,6 @@ echo "upstream tarball: $(basename "$goiko_tarra") as $(basename "$jatorrizkoa")
 zuhaitza=$karpeta/$paketea
 mkdir -p "$zuhaitza"
 tar -xzf "$jatorrizkoa" -C "$zuhaitza" --strip-components=1
-kopia=$karpeta/kopia
-"$hemen/../../iturburu_kopia.sh" "$iturburua" "$kopia"
 cp -a "$kopia/debian" "$zuhaitza/debian"
 if ! (cd "$karpeta" && dpkg-source -b "$paketea" && cd "$paketea" &&
   dpkg-genchanges -S -O"../${paketea}_${bertsioa}_source.changes") >"$karpeta/dpkg-source.log" 2>&1; then
@@ -61,5 +68,5 @@ fi
 if ! diff -r "$kopia/debian" "$bigarrena/debian" >"$karpeta/debian.diff" 2>&1; then
   huts_egin "the debian/ that $(basename "$dsc") unpacks to is not the packaging's" "$karpeta/debian.diff"
 fi
-rm -rf "$karpeta/x" "$kopia"
+rm -rf "$karpeta/x" "$aldi"
 echo "source package: $(basename "$dsc"), 3.0 (quilt); dpkg-source -x gives the tree's debian/"

@@ -17,9 +17,14 @@ hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 programa=$irteera/ireki/usr/bin/erakutsi_zerrenda
 [ -x "$programa" ] || { echo "FAIL: no $programa: eraikuntza.sh did not unpack it"; exit 1; }
 
-kostua=$irteera/kostua
-rm -rf "$kostua"
-mkdir -p "$kostua"
+# GCC's link-time optimisation pastes the output's path into a makefile,
+# whose commands a shell runs: the programs are built and counted in the
+# row's temporary folder (ZERRENDA_ALDI), whose path is plain; the logs
+# are in OUT_DIR/kostua.
+kostua=${ZERRENDA_ALDI:?the temporary folder of the row}/kostua
+egunkariak=$irteera/kostua
+rm -rf "$kostua" "$egunkariak"
+mkdir -p "$kostua" "$egunkariak"
 cp "$programa" "$kostua/erakutsi_zerrenda"
 
 # The flags the package is built with: dpkg-buildflags run from a make that
@@ -34,8 +39,8 @@ read -r -a cpp_banderak <<<"${banderak[0]}"
 read -r -a c_banderak <<<"${banderak[1]}"
 read -r -a lotura_banderak <<<"${banderak[2]}"
 if ! cc "${cpp_banderak[@]}" "${c_banderak[@]}" "${lotura_banderak[@]}" "$iturburua/bench/zorua.c" \
-  -o "$kostua/zorua" >"$kostua/cc.log" 2>&1; then
-  huts_egin "the floor does not build with the package's flags" "$kostua/cc.log"
+  -o "$kostua/zorua" >"$egunkariak/cc.log" 2>&1; then
+  huts_egin "the floor does not build with the package's flags" "$egunkariak/cc.log"
 fi
 if ! readelf -l -W "$kostua/zorua" | grep -q 'program interpreter'; then
   echo "FAIL: the floor is not a dynamic executable"

@@ -34,6 +34,22 @@ erabiltzaile_izen_eremua() {
   return "$egoera"
 }
 
+# bide_ez_arrunta PATH: whether PATH holds a character that a tool which
+# pastes a path into Perl or shell text of its own (sbuild does so with its
+# configuration file's path and HOME's) would read as code: the first
+# such character is printed, quoted, or named when it is white space. A
+# plain path holds only letters, digits and . _ / + , : @ % = ~ -.
+bide_ez_arrunta() {
+  local gainerakoa=${1//[[:alnum:]._\/+,:@%=~-]/}
+  case ${gainerakoa:0:1} in
+    '') return 1 ;;
+    ' ') echo "a space" ;;
+    $'\t') echo "a tab" ;;
+    $'\n') echo "a newline" ;;
+    *) echo "'${gainerakoa:0:1}'" ;;
+  esac
+}
+
 # debian_ispilua: the Debian archive this machine's apt uses, which is
 # known to be reachable; ZERRENDA_DEBIAN_ISPILUA names another.
 debian_ispilua() {
@@ -42,6 +58,21 @@ debian_ispilua() {
     ispilua=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
   [ -n "$ispilua" ] || ispilua=$(awk '/^deb / {print $2; exit}' /etc/apt/sources.list 2>/dev/null || true)
   echo "${ispilua:-http://deb.debian.org/debian}"
+}
+
+# iraungia RELEASE_FILE [NOW]: whether the archive's Release file
+# RELEASE_FILE is past its date: its Valid-Until, which apt holds to, is
+# before NOW (seconds since the epoch; the clock's, by default). The date
+# is printed, as the file gives it. A file with no Valid-Until (a stable
+# release's) is never past it; one whose date cannot be read, neither:
+# apt says then what it makes of it.
+iraungia() {
+  local muga segundoak orain=${2:-$(date +%s)}
+  muga=$(sed -n 's/^Valid-Until: *//p' "$1" | head -n 1)
+  [ -n "$muga" ] || return 1
+  segundoak=$(date -u -d "$muga" +%s 2>/dev/null) || return 1
+  [ "$segundoak" -lt "$orain" ] || return 1
+  echo "$muga"
 }
 
 # dsc_fitxategia OUT_DIR: sets dsc to the source package that iturria.sh
