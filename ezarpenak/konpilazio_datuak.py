@@ -24,7 +24,9 @@ def zuzendu(sarrera):
     fitxategia = sarrera.get("file", "")
     if agindua is None or "$" not in fitxategia:
         return sarrera
-    if fitxategia.replace("$", "\\$$") not in agindua:
+    # The file as the shell's double quotes hold it, with Ninja's '$'.
+    ihes = {"\\": "\\\\", '"': '\\"', "`": "\\`", "$": "\\$$"}
+    if "".join(ihes.get(k, k) for k in fitxategia) not in agindua:
         return sarrera
     return dict(sarrera, command=agindua.replace("\\$$", "\\$"))
 
