@@ -12,6 +12,9 @@
 set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 erroa=$(realpath "$hemen/../..")
+# A matrix this runs inside (the test row's) names its folder to its rows:
+# none of the matrices here may write there.
+unset ZERRENDA_MATRIZEA_KARPETA
 lana=$(mktemp -d)
 trap 'rm -rf "$lana"' EXIT
 txarra=0
