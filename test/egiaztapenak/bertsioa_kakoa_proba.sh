@@ -15,10 +15,7 @@ erroa=$(realpath "$hemen/../..")
 lana=$(mktemp -d)
 trap 'rm -rf "$lana"' EXIT
 txarra=0
-huts() {
-  echo "FAIL: $*"
-  txarra=1
-}
+huts() { echo "FAIL: $*"; txarra=1; }
 unshare --user --map-root-user --mount true 2>/dev/null ||
   saltatu "no mount namespace of this user's own here, for the small root"
 
