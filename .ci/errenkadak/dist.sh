@@ -71,15 +71,23 @@ if ! berdinak_dira "$lehena" "$bigarrena" 100; then
 fi
 echo "made from the unpacked tarball, files of other modes, times and owner: the same bytes as from the tree"
 
-# Unpacked anywhere, its first README command builds and runs it.
-hutsa=$eraikuntza/berria
-mkdir -p "$hutsa"
-tar -xzf "$lehena" -C "$hutsa"
-agindua=$(awk '/^```sh/ {b = 1; next} b {print; exit}' "$hutsa/$izena/README.md")
-echo "in the unpacked tarball: $agindua"
-if ! (cd "$hutsa/$izena" && bash -c "$agindua") >"$hutsa/irteera" 2>"$hutsa/agindua.log"; then
-  huts_egin "README's first command failed in the unpacked tarball" "$hutsa/agindua.log"
-fi
-tail -c 265 "$hutsa/irteera" | cmp - "$iturburua/test/data/irteera.txt" ||
-  huts_egin "the program built from the tarball did not write test/data/irteera.txt" "$hutsa/agindua.log"
+# Unpacked anywhere, its first README command builds and runs it: in two
+# folders whose names hold what a shell, make or CMake would read again,
+# one a quote and backquotes, the other a '$' (which the build treats
+# apart), none of which may split or run there.
+for karpeta_izena in "it's \`touch marka\` b" "a \$HOME \$(touch marka) b"; do
+  hutsa=$eraikuntza/$karpeta_izena
+  mkdir -p "$hutsa"
+  tar -xzf "$lehena" -C "$hutsa"
+  agindua=$(awk '/^```sh/ {b = 1; next} b {print; exit}' "$hutsa/$izena/README.md")
+  echo "in the tarball unpacked in '$karpeta_izena': $agindua"
+  if ! (cd "$hutsa/$izena" && bash -c "$agindua") >"$hutsa/irteera" 2>"$hutsa/agindua.log"; then
+    huts_egin "README's first command failed in the unpacked tarball" "$hutsa/agindua.log"
+  fi
+  tail -c 265 "$hutsa/irteera" | cmp - "$iturburua/test/data/irteera.txt" ||
+    huts_egin "the program built from the tarball did not write test/data/irteera.txt" "$hutsa/agindua.log"
+  if find "$eraikuntza" -name marka | grep -q .; then
+    huts_egin "a word of the folder's name was run while README's first command built there" "$hutsa/agindua.log"
+  fi
+done
 echo "dist: every check passed"
