@@ -18,38 +18,34 @@ set -euo pipefail
 windres=$1 rc=$2 objektua=$3
 shift 3
 
-# arrunta NAME WHAT: NAME, a name that reaches windres's command line, is
-# plain (letters, digits, . _ + -), else the one line that says which
-# name, and the compile ends.
+# The names and folders that reach windres's command line and PATH, as
+# the path policy says they must be.
+# shellcheck source=../ezarpenak/bide_araua.sh
+. "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/../ezarpenak/bide_araua.sh"
+# arrunta TOOL NAME WHAT: NAME, WHAT, is one that TOOL takes, else the one
+# line that says why not, and the compile ends.
 arrunta() {
-  case $1 in
-    '' | *[!A-Za-z0-9._+-]*)
-      echo "$0: $2 '$1' is not a plain name (letters, digits, . _ + -), which windres's preprocessor command cannot take: rename it" >&2
-      exit 1
-      ;;
-  esac
+  local zergatik
+  if zergatik=$(bide_araua "$1" "$2"); then
+    echo "$0: $3: $zergatik" >&2
+    exit 1
+  fi
 }
 
-# windres found by its plain name: its folder first on PATH, which a folder
-# holding ':' cannot be.
+# windres found by its plain name: its folder first on PATH.
 windres_izena=${windres##*/}
-arrunta "$windres_izena" "the resource compiler's name"
+arrunta windres "$windres_izena" "the resource compiler's name"
 bide_aurrekoa=
 if [ "$windres_izena" != "$windres" ]; then
   windres_karpeta=${windres%/*}
-  case $windres_karpeta in
-    *:*)
-      echo "$0: the resource compiler's folder '$windres_karpeta' holds ':', which PATH cannot: put $windres_izena in a folder without one" >&2
-      exit 1
-      ;;
-  esac
+  arrunta PATH "$windres_karpeta" "the resource compiler's folder"
   bide_aurrekoa=${windres_karpeta:-/}:
 fi
 
 rc_izena=${rc##*/}
-arrunta "$rc_izena" "the resource script's name"
+arrunta windres "$rc_izena" "the resource script's name"
 for fitxategia in "$@"; do
-  arrunta "${fitxategia##*/}" "the name of the file '$fitxategia', which the resource script names,"
+  arrunta windres "${fitxategia##*/}" "the file '$fitxategia', which the resource script names"
 done
 
 lana=$(mktemp -d "$(dirname -- "$objektua")/baliabideak.XXXXXXXXXX")

@@ -76,6 +76,7 @@ askatu() {
   muntaketak "$eraikuntza" ${aldi_baterakoa:+"$aldi_baterakoa"} |
     while IFS= read -r lotua; do umount -l "$lotua" || true; done
   aldi_baterako_karpeta_kendu
+  etxea_kendu
 }
 aldi_baterakoa=
 trap askatu EXIT

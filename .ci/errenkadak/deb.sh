@@ -93,6 +93,7 @@ amaitu() {
   fi
   urratsak_gorde
   aldi_baterako_karpeta_kendu
+  etxea_kendu
 }
 trap amaitu EXIT
 trap 'exit 143' TERM INT
@@ -100,8 +101,8 @@ aldi_baterako_karpeta zerrenda-deb
 # sbuild pastes its configuration file's path, which is there, into Perl
 # and shell text of its own: the sources may sit anywhere, but that folder
 # must be plain.
-if ez_arrunta=$(bide_ez_arrunta "$aldi_baterakoa"); then
-  saltatu "the row's temporary folder $aldi_baterakoa holds $ez_arrunta, and sbuild reads its configuration from there by a path it pastes into Perl and shell code: set TMPDIR to a folder whose path holds only letters, digits and ._/+,:@%=~-, such as /tmp"
+if zergatik=$(bide_araua sbuild "$aldi_baterakoa"); then
+  saltatu "the row's temporary folder: $zergatik"
 fi
 # Every step's temporary files go there too: GCC's link-time optimisation
 # writes a makefile of its own into TMPDIR, which cannot take a path with a

@@ -21,6 +21,7 @@ eraikuntza=${1:-$iturburua/build/dist-proba}
 rm -rf "$eraikuntza"
 mkdir -p "$eraikuntza"
 eraikuntza=$(realpath "$eraikuntza")
+trap etxea_kendu EXIT
 etxea_eraikuntzan "$eraikuntza"
 
 # tarra DIR SOURCE_DIR: makes the tarball of SOURCE_DIR with a build tree in

@@ -14,7 +14,7 @@ hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 . "$hemen/lagungarriak.sh"
 birsortu=$(realpath "$hemen/../../.ci/errenkadak/birsortu.sh")
 lana=$(mktemp -d)
-trap 'rm -rf --one-file-system "$lana"' EXIT
+trap 'etxea_kendu; rm -rf --one-file-system "$lana"' EXIT
 huts() { echo "FAIL: $*"; exit 1; }
 
 # The temporary folder the caller had: one of this test's own, open to
@@ -33,8 +33,10 @@ iturburua=$itxia/iturburua
 mkdir "$iturburua"
 printf 'lerro bat, zuhaitzetik\n' >"$iturburua/sarrera.txt"
 hash=$(sha256sum <"$iturburua/sarrera.txt" | cut -d ' ' -f 1)
-export ZERRENDA_TMPDIR_JATORRIZKOA=$oinarria
+# The build's own TMPDIR (under a space, elsewhere: etxea_eraikuntzan) is
+# not the one watched.
 etxea_eraikuntzan "$itxia/eraikuntza"
+export ZERRENDA_TMPDIR_JATORRIZKOA=$oinarria
 gordailua="$itxia/gorde lekua"
 pid=$lana/pid
 

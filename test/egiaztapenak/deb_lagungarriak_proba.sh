@@ -8,7 +8,7 @@
 # line that says what went wrong, as the matrix's table shows it (CTest's
 # padding dots gone, a test's own "FAIL: " said once), else the last line;
 # iraungia finds a Release file past its Valid-Until (and not one that is
-# current, has none, or one it cannot read); bide_ez_arrunta names the
+# current, has none, or one it cannot read); bide_araua sbuild names the
 # first character of a path that a shell or Perl would read.
 set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
@@ -80,19 +80,20 @@ Fri, 06 Nov 2026 08:08:01 UTC|1793000000|1
 not a date|1798884000|1
 TAULA
 
-# bide_ez_arrunta: a plain path says nothing; another, its first
+# bide_araua sbuild: a plain path says nothing; another, its first
 # character that a shell or Perl would read ("\" escapes as printf's %b).
 # PATH|STATUS|SAID
 while IFS='|' read -r bidea espero esana; do
   egoera=0
-  irteera=$(bide_ez_arrunta "$(printf '%b' "$bidea")") || egoera=$?
-  if [ "$egoera" -ne "$espero" ] || [ "$irteera" != "$esana" ]; then
-    echo "FAIL: bide_ez_arrunta '$bidea': status $egoera (not $espero), said '$irteera', not '$esana'"
+  printf -v bidea '%b' "$bidea"
+  irteera=$(bide_araua sbuild "$bidea") || egoera=$?
+  if [ "$egoera" -ne "$espero" ] || { [ -n "$esana" ] && [ "$irteera" = "${irteera#"the path '$bidea' holds $esana, "}" ]; } || { [ -z "$esana" ] && [ -n "$irteera" ]; }; then
+    echo "FAIL: bide_araua sbuild '$bidea': status $egoera (not $espero), said '$irteera', not that it holds $esana"
     huts=1
   fi
 done <<'TAULA'
 /tmp/zerrenda-deb.aB3_x+y,z:w@v%u=t~s-r|1|
-/srv/it's/project|0|'''
+/srv/it's/project|0|a single quote
 /srv/a $HOME b|0|a space
 /srv/a$HOME|0|'$'
 /srv/a`x`b|0|'`'
@@ -103,4 +104,4 @@ done <<'TAULA'
 TAULA
 
 [ "$huts" -eq 0 ] || exit 1
-echo "lagungarriak.sh of the package row: probak_denak, probarik_ez and lehen_akatsa read the logs as they say; iraungia finds a Release file past its date, and bide_ez_arrunta a path that is not plain"
+echo "lagungarriak.sh of the package row: probak_denak, probarik_ez and lehen_akatsa read the logs as they say; iraungia finds a Release file past its date, and bide_araua sbuild a path that is not plain"

@@ -5,6 +5,10 @@
 #   hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # (BASH_SOURCE, not $0, so that it holds in a sourced file too).
 
+# The path policy: which paths each tool cannot take (bide_araua).
+# shellcheck source=../../ezarpenak/bide_araua.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../../ezarpenak/bide_araua.sh"
+
 # huts_egin MESSAGE LOG [LINES]: says why the step failed, shows the end of
 # the log that tells more (LINES lines, 60 by default), and ends the script
 # with status 1.
@@ -20,29 +24,40 @@ huts_egin() {
 # runs writes the user's home or the shared temporary folder.
 # The temporary folder the caller had is kept, in ZERRENDA_TMPDIR_JATORRIZKOA,
 # for aldi_baterako_karpeta.
+# Where DIR/tmp is a TMPDIR that GCC's link-time optimiser cannot take
+# (bide_araua lto: DIR's path holds a quote, a backquote, a space...),
+# TMPDIR is a folder of the run's own under that one instead, which
+# etxea_kendu removes: the caller calls it when it ends, however it ends.
 etxea_eraikuntzan() {
-  local etxea=$1/etxea
+  local etxea=$1/etxea tmp=$1/tmp zergatik
   export ZERRENDA_TMPDIR_JATORRIZKOA=${ZERRENDA_TMPDIR_JATORRIZKOA:-${TMPDIR:-/tmp}}
-  export HOME=$etxea TMPDIR=$1/tmp
+  if bide_araua lto "$tmp" >/dev/null; then
+    if zergatik=$(bide_araua lto "$ZERRENDA_TMPDIR_JATORRIZKOA"); then
+      saltatu "$zergatik"
+    fi
+    tmp=$(mktemp -d "$ZERRENDA_TMPDIR_JATORRIZKOA/zerrenda-tmp.XXXXXXXXXX")
+    etxearen_tmp=$tmp
+  fi
+  export HOME=$etxea TMPDIR=$tmp
   export XDG_CONFIG_HOME=$etxea/.config XDG_CACHE_HOME=$etxea/.cache XDG_DATA_HOME=$etxea/.local/share
   mkdir -p "$etxea" "$TMPDIR"
+}
+# etxea_kendu: removes the TMPDIR that etxea_eraikuntzan made outside DIR,
+# if it made one.
+etxea_kendu() {
+  [ -z "${etxearen_tmp:-}" ] || rm -rf --one-file-system "$etxearen_tmp"
 }
 
 # sarrera_ukatua PATH: whether a user who is neither PATH's owner nor of its
 # group (as the subordinate ids of a user namespace are) may be kept from
 # reaching PATH: the one line that says which folder, and why, is printed
 # when one of PATH's folders, itself or one above it, is not open to
-# others (no x bit for them), or when PATH holds white space, which
-# reprotest's testbed protocol splits a path at.
+# others (no x bit for them), or when reprotest's testbed cannot take PATH
+# (bide_araua testbed).
 sarrera_ukatua() {
   local bidea karpeta modua
   bidea=$(realpath -m "$1")
-  case $bidea in
-    *[[:space:]]*)
-      echo "the path '$bidea' holds white space, at which reprotest's testbed splits it"
-      return 0
-      ;;
-  esac
+  bide_araua testbed "$bidea" && return 0
   karpeta=$bidea
   while :; do
     if [ -e "$karpeta" ]; then
@@ -55,27 +70,6 @@ sarrera_ukatua() {
     [ "$karpeta" != / ] || return 1
     karpeta=$(dirname "$karpeta")
   done
-}
-
-# cmake_ezin_du DIR: whether CMake (with Ninja) cannot build in DIR,
-# whatever is done around it: the one line that says which character of
-# DIR's path stops it, and what the user can do, is printed. CMake takes a
-# backslash in a path for a folder separator, a double quote and a
-# semicolon for its own syntax, and neither it nor Ninja can write a
-# newline or a '|' into the build files; every other character the file
-# system allows, they take.
-cmake_ezin_du() {
-  local bidea zer
-  bidea=$(realpath -m "$1")
-  case $bidea in
-    *\\*) zer="a backslash, which CMake reads as a folder separator" ;;
-    *'"'*) zer="a double quote, which CMake's language cannot hold in a path" ;;
-    *';'*) zer="a semicolon, which CMake reads as a list separator" ;;
-    *'|'*) zer="a '|', which Ninja's build files cannot hold in a path" ;;
-    *$'\n'*) zer="a newline, which neither CMake nor Ninja can hold in a path" ;;
-    *) return 1 ;;
-  esac
-  echo "the folder '$bidea' holds $zer: move the sources to a folder whose path holds none of \\ \" ; | or a newline"
 }
 
 # aldi_baterako_karpeta NAME: makes this run's own temporary folder, for the

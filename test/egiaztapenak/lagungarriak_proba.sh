@@ -43,6 +43,20 @@ azkena" ] || huts "huts_egin wrote: $irteera"
     [ -d "$karpeta" ] || huts "etxea_eraikuntzan made no $karpeta"
   done
 )
+# Under a folder whose path GCC's link-time optimiser cannot take as
+# TMPDIR (a backquote), TMPDIR is a folder of its own under the caller's
+# temporary folder instead, which etxea_kendu removes; HOME stays.
+(
+  jatorrizkoa=$lana/jatorrizkoa
+  mkdir -p "$jatorrizkoa"
+  ZERRENDA_TMPDIR_JATORRIZKOA=$jatorrizkoa etxea_eraikuntzan "$lana/a \`x\` b"
+  case $HOME in "$lana/a \`x\` b/"*) ;; *) huts "etxea_eraikuntzan under a backquote: HOME=$HOME" ;; esac
+  case $TMPDIR in "$jatorrizkoa/"*) ;; *) huts "etxea_eraikuntzan under a backquote: TMPDIR=$TMPDIR" ;; esac
+  [ -d "$TMPDIR" ] || huts "etxea_eraikuntzan made no $TMPDIR"
+  ! bide_araua lto "$TMPDIR" >/dev/null || huts "etxea_eraikuntzan's TMPDIR $TMPDIR is one GCC cannot take"
+  etxea_kendu
+  [ ! -e "$TMPDIR" ] || huts "etxea_kendu left $TMPDIR"
+)
 # deskriptoreak_itxi leaves the standard streams alone: descriptors 7 and
 # 12, opened here, are not inherited by what the shell starts next.
 irekiak=$(

@@ -194,11 +194,12 @@ done
 # texts would read again: the rows run, and nothing of the path is run.
 # kopia DIR: the matrix's own files, copied to DIR.
 kopia() {
-  mkdir -p "$1/test/egiaztapenak"
+  mkdir -p "$1/test/egiaztapenak" "$1/ezarpenak"
   cp -a "$erroa/.ci" "$1/.ci"
   cp "$erroa/test/egiaztapenak/lagungarriak.sh" "$1/test/egiaztapenak/"
+  cp "$erroa/ezarpenak/bide_araua.sh" "$1/ezarpenak/"
 }
-bitxia="$lana/it's ]==] \$HOME \$(touch marka) \`touch marka\` #b"
+bitxia="$lana/it's \$HOME \$(touch marka) \`touch marka\` & (b) {c} !d"
 kopia "$bitxia"
 karpeta_izena=bitxia
 egoera=0
@@ -216,16 +217,17 @@ lerro_bat() {
   [ "$(wc -l <"$lana/ezina.out")" -eq 1 ] || return 1
   grep -qF "$2" "$lana/ezina.out"
 }
-# Where CMake cannot build (a backslash, a double quote, a semicolon, a
-# '|' in the path), the matrix, and a row run alone, say so in one line
-# and run nothing; the row is skipped outside CI and fails under it.
-for zer in "\\" '"' ';' '|'; do
+# Where CMake cannot build (ezarpenak/bide_araua.sh: a backslash, a double
+# quote, a semicolon, a '|', a '#', a bracket, a '${' in the path), the
+# matrix, and a row run alone, say so in one line and run nothing; the row
+# is skipped outside CI and fails under it.
+for zer in "\\" '"' ';' '|' '#' '<' '>' '[' ']' "\${"; do
   ezina="$lana/ezin ${zer} da"
   kopia "$ezina"
   egoera=0
   env -u CI ZERRENDA_TAULA="$lana/taula.txt" ZERRENDA_BERTSIOA=bookworm \
     bash "$ezina/.ci/matrizea" ondo >"$lana/ezina.out" 2>&1 || egoera=$?
-  lerro_bat 1 "holds a" ||
+  lerro_bat 1 "' holds " ||
     huts "the matrix at a path with '$zer' ended $egoera, saying:"$'\n'"$(cat "$lana/ezina.out")"
   [ ! -e "$ezina/build/matrizea/ondo.log" ] || huts "the matrix ran a row at a path with '$zer'"
   egoera=0

@@ -60,8 +60,8 @@ egunkaria=$irteera/buildd.log
 # copy of the .dsc and its files), its HOME (empty), its logs and the
 # built files are there, and the built files are moved to PACKAGES_DIR/NAME
 # after. The sources' own path is left as it is.
-if ez_arrunta=$(bide_ez_arrunta "$aldi"); then
-  echo "FAIL: ZERRENDA_ALDI, $aldi, holds $ez_arrunta, which sbuild cannot take in the path of its configuration"
+if zergatik=$(bide_araua sbuild "$aldi"); then
+  echo "FAIL: ZERRENDA_ALDI: $zergatik"
   exit 1
 fi
 lana=$aldi/buildd/$2

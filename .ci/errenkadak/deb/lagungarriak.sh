@@ -34,22 +34,6 @@ erabiltzaile_izen_eremua() {
   return "$egoera"
 }
 
-# bide_ez_arrunta PATH: whether PATH holds a character that a tool which
-# pastes a path into Perl or shell text of its own (sbuild does so with its
-# configuration file's path and HOME's) would read as code: the first
-# such character is printed, quoted, or named when it is white space. A
-# plain path holds only letters, digits and . _ / + , : @ % = ~ -.
-bide_ez_arrunta() {
-  local gainerakoa=${1//[[:alnum:]._\/+,:@%=~-]/}
-  case ${gainerakoa:0:1} in
-    '') return 1 ;;
-    ' ') echo "a space" ;;
-    $'\t') echo "a tab" ;;
-    $'\n') echo "a newline" ;;
-    *) echo "'${gainerakoa:0:1}'" ;;
-  esac
-}
-
 # debian_ispilua: the Debian archive this machine's apt uses, which is
 # known to be reachable; ZERRENDA_DEBIAN_ISPILUA names another.
 debian_ispilua() {

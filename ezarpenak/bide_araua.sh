@@ -1,0 +1,156 @@
+# shellcheck shell=bash
+# bide_araua.sh: which paths each tool of the build and of the checks
+# cannot take, in one place. Sourced (bash), it defines bide_araua; run
+# (bash ezarpenak/bide_araua.sh TOOL PATH), it answers once, as the
+# function does, so that CMake asks it too.
+#
+# bide_araua TOOL PATH: whether TOOL cannot take PATH. When it cannot, the
+# one line that names the path, the character and what to do is printed,
+# and the status is 0; when it can, nothing, and the status is 1. An
+# unknown TOOL is status 2. The tools, and what each is given:
+#   cmake    the sources' and the build's folders, for CMake and Ninja;
+#   lto      TMPDIR, where GCC's link-time optimiser writes its files;
+#   testbed  a folder that reprotest's testbed is given;
+#   sbuild   a path that sbuild pastes into code of its own (its
+#            configuration file's, HOME, its session's folders);
+#   mapa     the folders that the link's path map names;
+#   windres  a file's name that reaches windres's command line (the
+#            resource compiler, its script and the files the script names);
+#   PATH     a folder put on PATH.
+# Each entry is proven against the tool by the test preset's bide_araua
+# check (test/egiaztapenak/bide_araua_proba.sh), which builds a small
+# project in a folder holding each character and compares.
+
+# bide_araua_lehena PATH CLASS: the first character of PATH in CLASS (a
+# bracket expression's inside), named where it cannot be seen; status 1
+# when there is none. Byte by byte (LC_ALL=C), so that a byte that is not
+# UTF-8 is one character, as the file system has it.
+bide_araua_lehena() {
+  local LC_ALL=C bidea=$1 i c
+  for ((i = 0; i < ${#bidea}; i++)); do
+    c=${bidea:i:1}
+    # shellcheck disable=SC2254 # CLASS is a pattern
+    case $c in
+      [$2])
+        case $c in
+          ' ') echo "a space" ;;
+          $'\t') echo "a tab" ;;
+          $'\n') echo "a newline" ;;
+          "'") echo "a single quote" ;;
+          [[:print:]]) echo "'$c'" ;;
+          *) printf 'the byte 0x%02x\n' "'$c" ;;
+        esac
+        return 0
+        ;;
+    esac
+  done
+  return 1
+}
+
+# cmake_bertsioa: the installed CMake's version as MAJOR*100+MINOR, or 0
+# where there is none yet (the first command installs it).
+cmake_bertsioa() {
+  local lerroa
+  lerroa=$(cmake --version 2>/dev/null | head -n 1) || true
+  if [[ $lerroa =~ ([0-9]+)\.([0-9]+) ]]; then
+    echo $((BASH_REMATCH[1] * 100 + BASH_REMATCH[2]))
+  else
+    echo 0
+  fi
+}
+
+# bide_araua_cmake PATH: what CMake 3.25 and later, and Ninja, cannot build
+# in. Every other character the file system allows builds, tab, quote,
+# backquote, '$' and a byte that is not UTF-8 among them.
+bide_araua_cmake() {
+  local zer
+  case $1 in
+    *\\*) zer="a backslash, which CMake reads as a folder separator" ;;
+    *'"'*) zer="a double quote, which CMake's compiler checks write unescaped into CMake code" ;;
+    *';'*) zer="a semicolon, which CMake reads as a list separator" ;;
+    *'|'*) zer="a '|', which Ninja's build files cannot hold in a path" ;;
+    *$'\n'*) zer="a newline, which neither CMake nor Ninja can hold in a path" ;;
+    *'#'* | *'<'* | *'>'*)
+      zer="a '$(tr -cd '#<>' <<<"$1" | cut -c1)', which CMake refuses in a custom target's output, and every target's output is in the build folder"
+      ;;
+    *'['* | *']'*)
+      zer="a '$(tr -cd '][' <<<"$1" | cut -c1)', which CMake reads as a bracket of a list, so that a list of the build's files no longer splits"
+      ;;
+    *'${'*) zer="'\${', which CMake reads as a variable in the code it writes (its compiler checks, the install script)" ;;
+    *)
+      # CMake 3.25 takes a $(NAME) of a path, NAME of letters and '_', for
+      # a make variable, and writes it into Ninja's rules unescaped. Later
+      # releases escape it.
+      [[ $1 =~ \$\([A-Za-z_]*\) ]] && [ "$(cmake_bertsioa)" -lt 331 ] || return 1
+      zer="'${BASH_REMATCH[0]}', which CMake before 3.31 writes into Ninja's rules as a make variable"
+      ;;
+  esac
+  echo "the folder '$1' holds $zer: use a folder whose path holds none of \\ \" ; | # < > [ ] \${ \$(NAME) or a newline"
+}
+
+# What a shell reads as code, where a tool pastes a path unquoted into a
+# command line: every character but letters, digits and . _ / + , : @ % = ~ -.
+bide_araua_ez_arrunta='^[:alnum:]._/+,:@%=~-'
+# What GCC's lto-wrapper cannot take in TMPDIR: it writes the paths of its
+# files there into a makefile, where make reads # $ : ; = | and the shell
+# of its commands, which pastes them unquoted, the rest.
+bide_araua_lto='"#$&'"'"'():;<=>\\`|[:space:]'
+
+bide_araua() {
+  local tresna=$1 bidea=$2 zer
+  case $tresna in
+    cmake) bide_araua_cmake "$bidea" ;;
+    lto)
+      zer=$(bide_araua_lehena "$bidea" "$bide_araua_lto") || return 1
+      echo "TMPDIR '$bidea' holds $zer, which GCC's link-time optimiser pastes into a makefile and a shell's command line: set TMPDIR to a folder whose path holds none of \" # \$ & ' ( ) : ; < = > \\ \` | or white space, such as /tmp"
+      ;;
+    testbed)
+      case $bidea in
+        *[[:space:]]*) echo "the path '$bidea' holds white space, at which reprotest's testbed splits it" ;;
+        *) return 1 ;;
+      esac
+      ;;
+    sbuild)
+      zer=$(bide_araua_lehena "$bidea" "$bide_araua_ez_arrunta") || return 1
+      echo "the path '$bidea' holds $zer, which sbuild would read as code where it pastes the path into Perl or a shell: set TMPDIR to a folder whose path holds only letters, digits and . _ / + , : @ % = ~ -, such as /tmp"
+      ;;
+    mapa)
+      # GCC's lto-wrapper compiles the link's code through a makefile of
+      # its own, whose commands paste the options in single quotes,
+      # unescaped, for a shell: a quote ends them there (and a backquote
+      # after it runs), and make reads a '$' as its own. CMake 3.25's Ninja
+      # generator, besides, escapes a '$' of a link option too little for
+      # the shell that runs the link, which would run a $(...) of the path.
+      case $bidea in
+        *"'"* | *'$'*) echo "the path '$bidea' holds a quote or a '\$', which the link's options cannot carry to GCC's link-time optimiser" ;;
+        *) return 1 ;;
+      esac
+      ;;
+    windres)
+      # windres runs its C preprocessor through a shell, on a command line
+      # pasted together from its own path and the script's.
+      if [ -z "$bidea" ]; then
+        zer="no character"
+      else
+        zer=$(bide_araua_lehena "$bidea" '^A-Za-z0-9._+-') || return 1
+      fi
+      echo "the name '$bidea' holds $zer, which windres's preprocessor command cannot take: use a name of letters, digits and . _ + - only"
+      ;;
+    PATH)
+      case $bidea in
+        *:*) echo "the folder '$bidea' holds ':', which separates PATH's folders: use a folder without one" ;;
+        *) return 1 ;;
+      esac
+      ;;
+    *)
+      echo "bide_araua: no tool '$tresna'" >&2
+      return 2
+      ;;
+  esac
+}
+
+# Run, not sourced: one answer.
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  [ "$#" -eq 2 ] || { echo "usage: $0 cmake|lto|testbed|sbuild|mapa|windres|PATH PATH" >&2; exit 2; }
+  bide_araua "$1" "$2"
+fi
