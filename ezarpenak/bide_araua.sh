@@ -70,19 +70,23 @@ bide_araua_cmake() {
     *';'*) zer="a semicolon, which CMake reads as a list separator" ;;
     *'|'*) zer="a '|', which Ninja's build files cannot hold in a path" ;;
     *$'\n'*) zer="a newline, which neither CMake nor Ninja can hold in a path" ;;
-    *'#'* | *'<'* | *'>'*)
-      zer="a '$(tr -cd '#<>' <<<"$1" | cut -c1)', which CMake refuses in a custom target's output, and every target's output is in the build folder"
+    *'<'* | *'>'*)
+      zer="a '$(tr -cd '<>' <<<"$1" | cut -c1)', which CMake refuses in a custom target's output, and every target's output is in the build folder"
+      ;;
+    *'#'*)
+      # Taken from 3.31 on.
+      [ "$(cmake_bertsioa)" -lt 331 ] || return 1
+      zer="a '#', which CMake before 3.31 refuses in a custom target's output, and every target's output is in the build folder"
       ;;
     *'['* | *']'*)
       zer="a '$(tr -cd '][' <<<"$1" | cut -c1)', which CMake reads as a bracket of a list, so that a list of the build's files no longer splits"
       ;;
     *'${'*) zer="'\${', which CMake reads as a variable in the code it writes (its compiler checks, the install script)" ;;
     *)
-      # CMake 3.25 takes a $(NAME) of a path, NAME of letters and '_', for
-      # a make variable, and writes it into Ninja's rules unescaped. Later
-      # releases escape it.
-      [[ $1 =~ \$\([A-Za-z_]*\) ]] && [ "$(cmake_bertsioa)" -lt 331 ] || return 1
-      zer="'${BASH_REMATCH[0]}', which CMake before 3.31 writes into Ninja's rules as a make variable"
+      # CMake takes a $(NAME) of a path, NAME of letters and '_', for a
+      # make variable, and writes it into Ninja's rules unescaped.
+      [[ $1 =~ \$\([A-Za-z_]*\) ]] || return 1
+      zer="'${BASH_REMATCH[0]}', which CMake writes into Ninja's rules as a make variable"
       ;;
   esac
   echo "the folder '$1' holds $zer: use a folder whose path holds none of \\ \" ; | # < > [ ] \${ \$(NAME) or a newline"

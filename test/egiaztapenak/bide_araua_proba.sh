@@ -122,7 +122,7 @@ fi
 if command -v g++ >/dev/null 2>&1; then
   mkdir -p "$lana/lto"
   printf '%s\n' 'int f(int);' 'int main(int argc, char **) { return f(argc); }' >"$lana/lto/m.cpp"
-  printf '%s\n' 'int f(int c) { return c - 1; }' >"$lana/lto/f.cpp"
+  printf '%s\n' '__attribute__((noinline)) int f(int c) { return c - 1; }' >"$lana/lto/f.cpp"
   (cd "$lana/lto" && g++ -O2 -flto -c m.cpp -o m.o && g++ -O2 -flto -c f.cpp -o f.o)
   n=0
   for kasua in "${kasuak[@]}"; do
@@ -132,8 +132,10 @@ if command -v g++ >/dev/null 2>&1; then
     lekua=$lana/lto/$n/lekua
     mkdir -p "$tmp" "$lekua"
     egoera=0
-    # -flto=auto as CMake asks for it: the link's own jobs, through make.
-    (cd "$lekua" && TMPDIR=$tmp g++ -O2 -flto=auto ../../m.o ../../f.o -o ../proba) \
+    # -flto=auto as CMake asks for it: the link's own jobs, through make,
+    # where there is more than one partition, as in a program of some
+    # size (GCC 14 compiles a single one itself): each function one here.
+    (cd "$lekua" && TMPDIR=$tmp g++ -O2 -flto=auto -flto-partition=max ../../m.o ../../f.o -o ../proba) \
       >"$lana/lto/$n/egunkaria" 2>&1 || egoera=$?
     ondorioa=
     if [ "$egoera" -ne 0 ]; then
