@@ -81,7 +81,7 @@ bide_araua_cmake() {
     *'['* | *']'*)
       zer="a '$(tr -cd '][' <<<"$1" | cut -c1)', which CMake reads as a bracket of a list, so that a list of the build's files no longer splits"
       ;;
-    *'${'*) zer="'\${', which CMake reads as a variable in the code it writes (its compiler checks, the install script)" ;;
+    *"\${"*) zer="'\${', which CMake reads as a variable in the code it writes (its compiler checks, the install script)" ;;
     *)
       # CMake takes a $(NAME) of a path, NAME of letters and '_', for a
       # make variable, and writes it into Ninja's rules unescaped.

@@ -41,6 +41,7 @@ kasuak=()
 for ((i = 33; i <= 126; i++)); do
   [ "$i" -eq 47 ] || kasuak+=("$(printf '\\x%02x' "$i")")
 done
+# shellcheck disable=SC2016 # the sequences as they stand, unexpanded
 kasuak+=('\x20' '\x09' '\x0a' '\xff' '$(x)' '$(x y)' '${x}' '$$' '$x' '`x`')
 # izena CASE: sets karakterea to CASE's bytes (not through $(...), which
 # would drop a newline).
@@ -80,6 +81,7 @@ for kasua in "${kasuak[@]}"; do
       echo "ok: cmake refuses $kasua: $(lehen_akatsa "$karpeta/egunkaria")"
     fi
   else
+    # shellcheck disable=SC2016 # the sequences as they stand
     case $kasua in
       # Paired or sequences: their own case, not in the common name.
       '$(x)' | '$(x y)' | '${x}' | '$$' | '$x' | '`x`' | '\x28' | '\x29' | '\x24' | '\x7b' | '\x7d') ;;
@@ -144,8 +146,8 @@ if command -v g++ >/dev/null 2>&1; then
       ondorioa="the program it made does not run"
     elif [ -s "$lana/lto/$n/egunkaria" ]; then
       ondorioa="the link said: $(head -n 1 "$lana/lto/$n/egunkaria")"
-    elif [ -n "$(ls -A "$lekua")" ]; then
-      ondorioa="the link wrote into its folder: $(ls -A "$lekua" | head -n 1)"
+    elif [ -n "$(find "$lekua" -mindepth 1 -print -quit)" ]; then
+      ondorioa="the link wrote into its folder: $(find "$lekua" -mindepth 1 -print -quit)"
     fi
     if zergatik=$(bide_araua lto "$tmp"); then
       if [ -z "$ondorioa" ] && [ ! -e "$ZERRENDA_MARKA" ]; then
