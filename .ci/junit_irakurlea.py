@@ -14,10 +14,12 @@ The questions, each answered on standard output:
   egoerak      a line per test case: STATUS, TIME and NAME, separated by
                tabs (STATUS as CTest gives it: run, fail, notrun,
                disabled; TIME in seconds, 0 where none is given);
-  lehen_hutsa  the first test case that failed, and the first line of its
-               output that says why ("FAIL: ...", without that word and
-               without the pointer to a log that may end it): "NAME: WHY",
-               or NAME alone; nothing when none failed;
+  lehen_hutsa  the first test case that failed, and why, as the test
+               says it: its output's first line that starts with "FAIL: "
+               (a line that only quotes such a text, as a passing case's
+               "ok: ..." may, is no verdict), read as .ci/zergatia.py reads
+               a row's, else its first line that names an error:
+               "NAME: WHY", or NAME alone; nothing when none failed;
   ez_ibiliak   the test cases that did not run (any status but run and
                fail), "NAME (STATUS)", sorted, separated by ", ", on one
                line; nothing when every one ran;
@@ -29,6 +31,8 @@ import os
 import re
 import sys
 import xml.etree.ElementTree as ET
+
+from zergatia import huts_lerroa, lehen_akatsa
 
 ERABILERA = "usage: junit_irakurlea.py egoerak|lehen_hutsa|ez_ibiliak|zergatik PATH..."
 
@@ -68,13 +72,12 @@ def kasuak(bideak):
 
 
 def zergatik_huts(irteera):
-    """The first "FAIL: " line of a failed test's output, without the word
-    and the pointer to the log that may follow it."""
-    for lerroa in irteera.splitlines():
-        aurkitua = re.search(r"FAIL: (.*)", lerroa)
-        if aurkitua:
-            return re.sub(r"; the end of \S*:$", "", aurkitua.group(1))
-    return ""
+    """Why a failed test failed, as its output says it: its verdict, the
+    first line that starts with "FAIL: " (without the word and the pointer
+    to a log), else its first error; "" when it says neither."""
+    lerroak = irteera.splitlines()
+    mezua = huts_lerroa(lerroak)
+    return lehen_akatsa(lerroak) if mezua is None else mezua
 
 
 def erantzun(galdera, bideak):
