@@ -18,7 +18,9 @@ The questions, each answered on standard output:
                says it: its output's first line that starts with "FAIL: "
                (a line that only quotes such a text, as a passing case's
                "ok: ..." may, is no verdict), read as .ci/zergatia.py reads
-               a row's, else its first line that names an error:
+               a row's (a row of an inner matrix: the line "NAME: failed..."
+               that .ci/errenkada writes), else its first line that names
+               an error:
                "NAME: WHY", or NAME alone; nothing when none failed;
   ez_ibiliak   the test cases that did not run (any status but run and
                fail), "NAME (STATUS)", sorted, separated by ", ", on one
@@ -71,11 +73,19 @@ def kasuak(bideak):
             yield izena, kasua.get("status", ""), kasua.get("time") or "0", irteera
 
 
-def zergatik_huts(irteera):
-    """Why a failed test failed, as its output says it: its verdict, the
-    first line that starts with "FAIL: " (without the word and the pointer
-    to a log), else its first error; "" when it says neither."""
+def zergatik_huts(izena, irteera):
+    """Why the failed test NAME failed, as its output says it: its verdict,
+    the first line that starts with "FAIL: " (without the word and the
+    pointer to a log) or, for a row of an inner matrix, the line
+    "NAME: failed..." that .ci/errenkada writes first; else its first
+    error; "" when it says none."""
     lerroak = irteera.splitlines()
+    errenkada = f"{izena}: failed"
+    for lerroa in lerroak:
+        if lerroa.startswith(errenkada):
+            return lerroa[len(errenkada):].removeprefix(":").strip()
+        if lerroa.startswith("FAIL: "):
+            break
     mezua = huts_lerroa(lerroak)
     return lehen_akatsa(lerroak) if mezua is None else mezua
 
@@ -87,7 +97,7 @@ def erantzun(galdera, bideak):
     if galdera == "lehen_hutsa":
         for izena, egoera, _, irteera in kasuak(bideak):
             if egoera == "fail":
-                zergatik = zergatik_huts(irteera)
+                zergatik = zergatik_huts(izena, irteera)
                 return [f"{izena}: {zergatik}" if zergatik else izena]
         return []
     ez_ibiliak = [(izena, egoera, irteera) for izena, egoera, _, irteera in kasuak(bideak)

@@ -12,8 +12,9 @@ follows "failed":
   " (status STATUS): LAST"   else, with its last line that is not blank.
 
 Each error is given in its own words. CMake writes "CMake Error at
-FILE:LINE (COMMAND):" and its message on the indented lines below: they
-are joined into one. A "FAIL: " line that ends with a pointer to a log
+FILE:LINE (COMMAND):" and its message on the indented lines below, and
+GoogleTest "FILE:LINE: Failure" and the assertion's on the lines below:
+each is joined into one line. A "FAIL: " line that ends with a pointer to a log
 ("; the end of LOG:", as huts_egin writes it) loses the pointer and gains
 the first error of that log's end, printed below it, unless it says that
 error already.
@@ -29,6 +30,9 @@ import sys
 AKATSA = re.compile(r"(^|[ :])(error|Error|ERROR):? ")
 # CMake's first line of an error whose message follows, indented.
 CMAKE_AKATSA = re.compile(r"^CMake Error\b.*:$")
+# GoogleTest's first line of a failed assertion, "FILE:LINE: Failure",
+# whose message follows on the lines below, up to a blank one.
+GTEST_AKATSA = re.compile(r"^\S+:[0-9]+: Failure$")
 # huts_egin's pointer to the log whose end it shows.
 ERAKUSLEA = re.compile(r"; the end of .*:$")
 
@@ -51,12 +55,25 @@ def cmake_mezua(lerroak, i):
     return bakartu(" ".join(zatiak))
 
 
+def gtest_mezua(lerroak, i):
+    """GoogleTest's failed assertion that starts at line I, with its message
+    joined, up to a blank line or GoogleTest's own next line ("[ ... ]")."""
+    zatiak = [lerroak[i]]
+    for lerroa in lerroak[i + 1:]:
+        if not lerroa.strip() or lerroa.startswith("["):
+            break
+        zatiak.append(lerroa)
+    return bakartu(" ".join(zatiak))
+
+
 def lehen_akatsa(lerroak):
     """The first line of LINES that names an error, as its tool said it;
     "" when none does."""
     for i, lerroa in enumerate(lerroak):
         if CMAKE_AKATSA.match(lerroa):
             return cmake_mezua(lerroak, i)
+        if GTEST_AKATSA.match(lerroa):
+            return gtest_mezua(lerroak, i)
         if AKATSA.search(lerroa):
             return lerroa.strip()
     return ""
