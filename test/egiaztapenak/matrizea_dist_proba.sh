@@ -2,8 +2,9 @@
 # matrizea_dist_proba.sh: a fault in the dist row's configure, for real: a
 # copy of these sources whose CMakeLists.txt makes one target twice, run
 # by its own matrix as its dist row, with the copy's own table and
-# command. The row fails, and the table's line of it gives CMake's message
-# in CMake's words, not only that the dist target failed. Where the row
+# command, from a folder whose name holds a space. The row fails, and the
+# table's line of it gives CMake's message in CMake's words, not only that
+# the dist target failed. Where the row
 # cannot run here (a package it needs is missing), SKIP; under CI, failed.
 set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
@@ -15,7 +16,9 @@ unset ZERRENDA_MATRIZEA_KARPETA ZERRENDA_TAULA ZERRENDA_BARNEKO_MATRIZEA
 lana=$(mktemp -d)
 trap 'rm -rf "$lana"' EXIT
 
-kopia=$lana/iturburua
+# In a folder whose name holds a space, as the log's path in the row's
+# "FAIL: ...; the end of LOG:" line then does.
+kopia="$lana/a b/iturburua"
 "$erroa/.ci/iturburu_kopia.sh" "$erroa" "$kopia"
 lerroa_zenbakia=$(($(wc -l <"$kopia/CMakeLists.txt") + 2))
 printf 'add_custom_target(zerrenda_bikoitza)\nadd_custom_target(zerrenda_bikoitza)\n' >>"$kopia/CMakeLists.txt"
