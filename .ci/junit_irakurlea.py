@@ -14,10 +14,14 @@ The questions, each answered on standard output:
   egoerak      a line per test case: STATUS, TIME and NAME, separated by
                tabs (STATUS as CTest gives it: run, fail, notrun,
                disabled; TIME in seconds, 0 where none is given);
-  lehen_hutsa  the first test case that failed, and the first line of its
-               output that says why ("FAIL: ...", without that word and
-               without the pointer to a log that may end it): "NAME: WHY",
-               or NAME alone; nothing when none failed;
+  lehen_hutsa  the first test case that failed, and why, as the test
+               says it: its output's first line that starts with "FAIL: "
+               (a line that only quotes such a text, as a passing case's
+               "ok: ..." may, is no verdict), read as .ci/zergatia.py reads
+               a row's (a row of an inner matrix: the line "NAME: failed..."
+               that .ci/errenkada writes), else its first line that names
+               an error:
+               "NAME: WHY", or NAME alone; nothing when none failed;
   ez_ibiliak   the test cases that did not run (any status but run and
                fail), "NAME (STATUS)", sorted, separated by ", ", on one
                line; nothing when every one ran;
@@ -29,6 +33,8 @@ import os
 import re
 import sys
 import xml.etree.ElementTree as ET
+
+from zergatia import huts_lerroa, lehen_akatsa
 
 ERABILERA = "usage: junit_irakurlea.py egoerak|lehen_hutsa|ez_ibiliak|zergatik PATH..."
 
@@ -67,14 +73,21 @@ def kasuak(bideak):
             yield izena, kasua.get("status", ""), kasua.get("time") or "0", irteera
 
 
-def zergatik_huts(irteera):
-    """The first "FAIL: " line of a failed test's output, without the word
-    and the pointer to the log that may follow it."""
-    for lerroa in irteera.splitlines():
-        aurkitua = re.search(r"FAIL: (.*)", lerroa)
-        if aurkitua:
-            return re.sub(r"; the end of \S*:$", "", aurkitua.group(1))
-    return ""
+def zergatik_huts(izena, irteera):
+    """Why the failed test NAME failed, as its output says it: its verdict,
+    the first line that starts with "FAIL: " (without the word and the
+    pointer to a log) or, for a row of an inner matrix, the line
+    "NAME: failed..." that .ci/errenkada writes first; else its first
+    error; "" when it says none."""
+    lerroak = irteera.splitlines()
+    errenkada = f"{izena}: failed"
+    for lerroa in lerroak:
+        if lerroa.startswith(errenkada):
+            return lerroa[len(errenkada):].removeprefix(":").strip()
+        if lerroa.startswith("FAIL: "):
+            break
+    mezua = huts_lerroa(lerroak)
+    return lehen_akatsa(lerroak) if mezua is None else mezua
 
 
 def erantzun(galdera, bideak):
@@ -84,7 +97,7 @@ def erantzun(galdera, bideak):
     if galdera == "lehen_hutsa":
         for izena, egoera, _, irteera in kasuak(bideak):
             if egoera == "fail":
-                zergatik = zergatik_huts(irteera)
+                zergatik = zergatik_huts(izena, irteera)
                 return [f"{izena}: {zergatik}" if zergatik else izena]
         return []
     ez_ibiliak = [(izena, egoera, irteera) for izena, egoera, _, irteera in kasuak(bideak)

@@ -25,16 +25,19 @@ trap etxea_kendu EXIT
 etxea_eraikuntzan "$eraikuntza"
 
 # tarra DIR SOURCE_DIR: makes the tarball of SOURCE_DIR with a build tree in
-# DIR, and says its path.
+# DIR; its path into tarra_bidea. Not to be called in a $(...): huts_egin's
+# report would go into the value, and only that subshell would end.
 tarra() {
   local karpeta=$1 iturri=$2
   if ! cmake -S "$iturri" -B "$karpeta" -G Ninja -D BUILD_TESTING=OFF >"$karpeta.log" 2>&1 ||
     ! cmake --build "$karpeta" --target dist >>"$karpeta.log" 2>&1; then
     huts_egin "the dist target failed in $karpeta" "$karpeta.log"
   fi
-  find "$karpeta" -maxdepth 1 -name '*.tar.gz'
+  tarra_bidea=$(find "$karpeta" -maxdepth 1 -name '*.tar.gz')
+  [ -n "$tarra_bidea" ] || huts_egin "the dist target made no tarball in $karpeta" "$karpeta.log"
 }
-lehena=$(tarra "$eraikuntza/a" "$iturburua")
+tarra "$eraikuntza/a" "$iturburua"
+lehena=$tarra_bidea
 izena=$(basename "$lehena" .tar.gz)
 echo "made $(basename "$lehena"):"
 sed 's/^/  /' "$lehena.sha256"

@@ -5,7 +5,8 @@
 # matrix of another release's row, which this may run inside, is
 # inherited): what .ci/run's exit status and table say of a row that
 # passes, fails, skips (with CI set and unset), has a skipped, a disabled
-# or a quietly skipped test, hangs, or loses its status in a pipe; of a
+# or a quietly skipped test, hangs, or loses its status in a pipe, and why
+# a failed one failed, in the error's own words; of a
 # malformed table, one naming a release it does not have; and of a table
 # whose lines come in another order.
 # Needs ctest, as the matrix does.
@@ -174,6 +175,68 @@ if ! grep -q "^=== zintzilik failed" "$lana/hutsak.out" || ! grep -qx "waiting" 
   huts "the hung row's log is not shown:"$'\n'"$(cat "$lana/hutsak.out")"
 fi
 grep -qx "bad" "$lana/hutsak.out" || huts "the failed row's log is not shown"
+
+# Why a row failed, in the error's own words, whatever way it failed:
+# - a test whose passing cases print the FAIL lines they expected ("ok:
+#   kanpoan: FAIL: ..."), after a passing test that prints one of its own:
+#   the line names the failing case, the one line that starts with
+#   "FAIL: " in the failed test's output;
+# - a row that prints such a quoted line before its own FAIL line;
+# - CMake's configure, failing for real on a project that makes one target
+#   twice: its message, joined from the lines below "CMake Error at";
+# - the same, under huts_egin's FAIL line and its pointer to the log: that
+#   line, and the log's first error below it;
+# - a failed GoogleTest case: its assertion and the message below it;
+# - a row that runs a matrix of its own, as another release's row does,
+#   and keeps its JUnit file: the inner row's own verdict line.
+mkdir "$lana/kasuak"
+cat >"$lana/kasuak/lotura.sh" <<'EOF2'
+echo "ok: barruan: NEEDED libc.so.6"
+echo "ok: kanpoan: FAIL: kanpoan loads the C++ runtime (NEEDED: libstdc++.so.6)"
+echo "FAIL: alfa: status 0, expected 1 with 'FAIL: alfa does not load the C library'; it wrote:"
+echo "alfa: NEEDED libc.so.6.1"
+echo "ok: hainbat: FAIL: kanpoan loads the C++ runtime"
+exit 1
+EOF2
+cat >"$lana/kasuak/CTestTestfile.cmake" <<'EOF2'
+add_test(aurrekoa sh -c "echo 'FAIL: what a passing test expected'")
+add_test(lotura sh lotura.sh)
+EOF2
+mkdir "$lana/cmake_okerra"
+cat >"$lana/cmake_okerra/CMakeLists.txt" <<'EOF2'
+cmake_minimum_required(VERSION 3.20)
+project(okerra NONE)
+add_custom_target(bikoitza)
+add_custom_target(bikoitza)
+EOF2
+cp "$erroa/test/egiaztapenak/lagungarriak.sh" "$lana/lagungarriak.sh"
+# A failed GoogleTest case, as GoogleTest writes it: no "FAIL: " line, but
+# the assertion that failed, its message on the lines below.
+mkdir "$lana/gtest"
+cat >"$lana/gtest/CTestTestfile.cmake" <<'EOF2'
+add_test(Itxiera.Azkena sh -c "echo '[ RUN      ] Itxiera.Azkena'; echo '/s/test/itxiera_test.cpp:42: Failure'; echo 'Expected equality of these values:'; echo '  egoera'; echo '    Which is: 1'; echo '  0'; echo; echo '[  FAILED  ] Itxiera.Azkena (0 ms)'; exit 1")
+EOF2
+export ZERRENDA_PROBA_LANA=$lana ZERRENDA_PROBA_ERROA=$erroa
+cat >"$lana/zergatiak.txt" <<'EOF2'
+build | bash
+row kasuak | 60 | | ctest --test-dir "$ZERRENDA_PROBA_LANA/kasuak" --output-junit "${ZERRENDA_JUNIT}ctest.xml"
+row aipua | 60 | | echo 'ok: kanpoan: FAIL: kanpoan loads the C++ runtime'; echo 'FAIL: alfa: status 0, expected 1'; exit 1
+row cmake | 60 | | cmake -S "$ZERRENDA_PROBA_LANA/cmake_okerra" -B "$ZERRENDA_PROBA_LANA/cmake_okerra/a"
+row gtest | 60 | | ctest --test-dir "$ZERRENDA_PROBA_LANA/gtest" --output-junit "${ZERRENDA_JUNIT}ctest.xml"
+row barrukoa | 60 | | e=0; ZERRENDA_MATRIZEA_KARPETA=$ZERRENDA_PROBA_LANA/barrukoa bash "$ZERRENDA_PROBA_ERROA/.ci/matrizea" kasuak || e=$?; cp "$ZERRENDA_PROBA_LANA/barrukoa/junit.xml" "${ZERRENDA_JUNIT}matrizea.xml"; exit "$e"
+row erakuslea | 60 | | . "$ZERRENDA_PROBA_LANA/lagungarriak.sh"; l=$ZERRENDA_PROBA_LANA/b.log; cmake -S "$ZERRENDA_PROBA_LANA/cmake_okerra" -B "$ZERRENDA_PROBA_LANA/cmake_okerra/b" >"$l" 2>&1 || huts_egin "the configure failed" "$l"
+EOF2
+karpeta_izena=zergatiak
+matrizea "$lana/zergatiak.txt" zergatiak - kasuak aipua cmake erakuslea gtest barrukoa
+egoera_da 1 "rows that failed in several ways"
+bikoitza='CMake Error at CMakeLists\.txt:4 \(add_custom_target\): add_custom_target cannot create target "bikoitza" because another target with the same name already exists\. The existing target is a custom target'
+lerroa kasuak "failed: lotura: alfa: status 0, expected 1 with 'FAIL: alfa does not load the C library'; it wrote:"
+lerroa aipua "failed: alfa: status 0, expected 1"
+lerroa cmake "failed \(status 1\): $bikoitza"
+lerroa erakuslea "failed: the configure failed: $bikoitza"
+lerroa gtest "failed: Itxiera.Azkena: /s/test/itxiera_test.cpp:42: Failure Expected equality of these values: egoera Which is: 1 0"
+lerroa barrukoa "failed: kasuak: lotura: alfa: status 0, expected 1"
+lerroa all "6 of 6 rows failed"
 
 # A row named that the table does not have, and a table with a line it
 # cannot read: nothing runs, status 2, and the line is named.
