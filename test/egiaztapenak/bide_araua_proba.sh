@@ -30,7 +30,6 @@ huts() {
 }
 
 mkdir -p "$lana/bin"
-export ZERRENDA_MARKA=$lana/marka
 # shellcheck disable=SC2016 # the command's own text
 printf '%s\n' '#!/bin/sh' 'echo "$0 $*" >>"$ZERRENDA_MARKA"' >"$lana/bin/x"
 chmod +x "$lana/bin/x"
@@ -47,123 +46,152 @@ kasuak+=('\x20' '\x09' '\x0a' '\xff' '$(x)' '$(x y)' '${x}' '$$' '$x' '`x`')
 # would drop a newline).
 izena() { printf -v karakterea '%b' "$1"; }
 
+# abiatu COMMAND...: COMMAND in the background, as many at once as there
+# are cores.
+lanak=$(nproc)
+abiatu() {
+  while [ "$(jobs -rp | wc -l)" -ge "$lanak" ]; do wait -n || true; done
+  "$@" &
+}
+
 # cmake_eraiki DIR: the project configured, built, tested and installed
-# from DIR/iturria; its log is DIR/egunkaria.
+# from DIR/iturria, with DIR/marka the mark of a word that was run; its
+# log is DIR/egunkaria, its status DIR/egoera.
 cmake_eraiki() {
-  local karpeta=$1
+  local karpeta=$1 egoera=0
   cp -R "$proiektua" "$karpeta/iturria"
   (
+    export ZERRENDA_MARKA=$karpeta/marka
     cd "$karpeta/iturria" &&
       cmake -G Ninja -S . -B eraikuntza &&
       cmake --build eraikuntza &&
       ctest --test-dir eraikuntza --output-on-failure &&
       cmake --install eraikuntza --prefix "$karpeta/instalatua" &&
       [ -x "$karpeta/instalatua/bin/proba" ] && [ -f "$karpeta/instalatua/share/kopia.txt" ]
-  ) </dev/null >"$karpeta/egunkaria" 2>&1
+  ) </dev/null >"$karpeta/egunkaria" 2>&1 || egoera=$?
+  echo "$egoera" >"$karpeta/egoera"
 }
 # lehen_akatsa LOG: the first line of LOG that names an error, for the report.
 lehen_akatsa() {
   grep -m 1 -i -E 'error|fatal|no such' "$1" || tail -n 1 "$1"
 }
+# markarik_ez DIR WHAT: no word of a name was run in DIR's builds.
+markarik_ez() {
+  [ ! -e "$1/marka" ] || huts "$2: a word of the folder's name was run: $(cat "$1/marka")"
+}
 
-# cmake: the refused names one by one, the rest together.
+# cmake: the names the policy refuses one by one, each of which must fail;
+# those it takes, but for the sequences and the characters that make them,
+# all in one name, which must build.
 n=0
-onartuak=
+bakarrak=() bakarren_kasuak=() batera=() batera_izena=
 for kasua in "${kasuak[@]}"; do
   izena "$kasua"
   n=$((n + 1))
   karpeta=$lana/cmake/$n/a${karakterea}b
+  if ! bide_araua cmake "$karpeta/iturria" >/dev/null; then
+    # shellcheck disable=SC2016 # the sequences as they stand
+    case $kasua in
+      '$(x)' | '$(x y)' | '${x}' | '$$' | '$x' | '`x`' | '\x28' | '\x29' | '\x24' | '\x7b' | '\x7d') ;;
+      *)
+        batera+=("$kasua")
+        batera_izena+=$karakterea
+        continue
+        ;;
+    esac
+  fi
+  mkdir -p "$karpeta"
+  bakarrak+=("$karpeta") bakarren_kasuak+=("$kasua")
+  abiatu cmake_eraiki "$karpeta"
+done
+denak=$lana/cmake/denak/a${batera_izena}b
+mkdir -p "$denak"
+abiatu cmake_eraiki "$denak"
+wait
+
+for i in "${!bakarrak[@]}"; do
+  karpeta=${bakarrak[i]} kasua=${bakarren_kasuak[i]}
+  markarik_ez "$karpeta" "cmake, $kasua"
   if zergatik=$(bide_araua cmake "$karpeta/iturria"); then
-    mkdir -p "$karpeta"
-    if cmake_eraiki "$karpeta"; then
+    if [ "$(cat "$karpeta/egoera")" -eq 0 ]; then
       huts "cmake: the policy refuses $kasua ($zergatik), but the project builds there"
     else
       echo "ok: cmake refuses $kasua: $(lehen_akatsa "$karpeta/egunkaria")"
     fi
+  elif [ "$(cat "$karpeta/egoera")" -eq 0 ]; then
+    echo "ok: cmake takes $kasua"
   else
-    # shellcheck disable=SC2016 # the sequences as they stand
-    case $kasua in
-      # Paired or sequences: their own case, not in the common name.
-      '$(x)' | '$(x y)' | '${x}' | '$$' | '$x' | '`x`' | '\x28' | '\x29' | '\x24' | '\x7b' | '\x7d') ;;
-      *)
-        onartuak+=$karakterea
-        continue
-        ;;
-    esac
-    mkdir -p "$karpeta"
-    if cmake_eraiki "$karpeta"; then
-      echo "ok: cmake takes $kasua"
-    else
-      huts "cmake: the policy takes $kasua, but the project fails there: $(lehen_akatsa "$karpeta/egunkaria")"
-    fi
+    huts "cmake: the policy takes $kasua, but the project fails there: $(lehen_akatsa "$karpeta/egunkaria")"
   fi
 done
-karpeta=$lana/cmake/denak/a${onartuak}b
-if [ -n "$onartuak" ] && mkdir -p "$karpeta"; then
-  if cmake_eraiki "$karpeta"; then
-    echo "ok: cmake takes, all in one name: $(printf '%q' "$onartuak")"
-  else
-    # Which of them: one by one.
-    for ((i = 0; i < ${#onartuak}; i++)); do
-      karakterea=${onartuak:i:1}
-      karpeta=$lana/cmake/bakarra$i/a${karakterea}b
-      mkdir -p "$karpeta"
-      cmake_eraiki "$karpeta" ||
-        huts "cmake: the policy takes $(printf '%q' "$karakterea"), but the project fails there: $(lehen_akatsa "$karpeta/egunkaria")"
-    done
+markarik_ez "$denak" "cmake, all in one name"
+if [ "$(cat "$denak/egoera")" -eq 0 ]; then
+  echo "ok: cmake takes, all in one name: $(printf '%q' "$batera_izena")"
+else
+  # Which of them: one by one.
+  for kasua in "${batera[@]}"; do
+    izena "$kasua"
+    karpeta=$lana/cmake/bakarka/$kasua/a${karakterea}b
+    mkdir -p "$karpeta"
+    cmake_eraiki "$karpeta"
+    [ "$(cat "$karpeta/egoera")" -eq 0 ] ||
+      huts "cmake: the policy takes $kasua, but the project fails there: $(lehen_akatsa "$karpeta/egunkaria")"
+  done
+fi
+
+# lto_lotu DIR TMP: GCC links the two objects in DIR/lekua with TMPDIR
+# TMP; DIR/egoera says how it went: empty when it did no harm, else what
+# it did.
+lto_lotu() {
+  local karpeta=$1 tmp=$2 egoera=0 ondorioa=
+  # -flto=auto as CMake asks for it: the link's own jobs, through make,
+  # where there is more than one partition, as in a program of some size
+  # (GCC 14 compiles a single one itself): each function one here.
+  (cd "$karpeta/lekua" && ZERRENDA_MARKA=$karpeta/marka TMPDIR=$tmp \
+    g++ -O2 -flto=auto -flto-partition=max ../../m.o ../../f.o -o ../proba) >"$karpeta/egunkaria" 2>&1 || egoera=$?
+  if [ "$egoera" -ne 0 ]; then
+    ondorioa="the link failed ($(lehen_akatsa "$karpeta/egunkaria"))"
+  elif ! "$karpeta/proba"; then
+    ondorioa="the program it made does not run"
+  elif [ -s "$karpeta/egunkaria" ]; then
+    ondorioa="the link said: $(head -n 1 "$karpeta/egunkaria")"
+  elif [ -n "$(find "$karpeta/lekua" -mindepth 1 -print -quit)" ]; then
+    ondorioa="the link wrote into its folder: $(find "$karpeta/lekua" -mindepth 1 -print -quit)"
+  elif [ -e "$karpeta/marka" ]; then
+    ondorioa="a word of it was run"
   fi
-fi
+  echo "$ondorioa" >"$karpeta/egoera"
+}
 
-# No word of a name was run by CMake, Ninja, CTest or the compiler.
-if [ -e "$ZERRENDA_MARKA" ]; then
-  huts "cmake: a word of a folder's name was run: $(cat "$ZERRENDA_MARKA")"
-  rm -f "$ZERRENDA_MARKA"
-fi
-
-# lto: GCC's link of two objects with link-time optimisation.
+# lto: GCC's link of two objects with link-time optimisation, a TMPDIR of
+# each name (the name twice, so that a pair such as `x` is whole).
 if command -v g++ >/dev/null 2>&1; then
   mkdir -p "$lana/lto"
   printf '%s\n' 'int f(int);' 'int main(int argc, char **) { return f(argc); }' >"$lana/lto/m.cpp"
   printf '%s\n' '__attribute__((noinline)) int f(int c) { return c - 1; }' >"$lana/lto/f.cpp"
   (cd "$lana/lto" && g++ -O2 -flto -c m.cpp -o m.o && g++ -O2 -flto -c f.cpp -o f.o)
-  n=0
-  for kasua in "${kasuak[@]}"; do
-    izena "$kasua"
-    n=$((n + 1))
-    tmp=$lana/lto/$n/a${karakterea}x${karakterea}b
-    lekua=$lana/lto/$n/lekua
-    mkdir -p "$tmp" "$lekua"
-    egoera=0
-    # -flto=auto as CMake asks for it: the link's own jobs, through make,
-    # where there is more than one partition, as in a program of some
-    # size (GCC 14 compiles a single one itself): each function one here.
-    (cd "$lekua" && TMPDIR=$tmp g++ -O2 -flto=auto -flto-partition=max ../../m.o ../../f.o -o ../proba) \
-      >"$lana/lto/$n/egunkaria" 2>&1 || egoera=$?
-    ondorioa=
-    if [ "$egoera" -ne 0 ]; then
-      ondorioa="the link failed ($(lehen_akatsa "$lana/lto/$n/egunkaria"))"
-    elif ! "$lana/lto/$n/proba"; then
-      ondorioa="the program it made does not run"
-    elif [ -s "$lana/lto/$n/egunkaria" ]; then
-      ondorioa="the link said: $(head -n 1 "$lana/lto/$n/egunkaria")"
-    elif [ -n "$(find "$lekua" -mindepth 1 -print -quit)" ]; then
-      ondorioa="the link wrote into its folder: $(find "$lekua" -mindepth 1 -print -quit)"
-    fi
-    if zergatik=$(bide_araua lto "$tmp"); then
-      if [ -z "$ondorioa" ] && [ ! -e "$ZERRENDA_MARKA" ]; then
+  karpetak=() tmpak=()
+  for i in "${!kasuak[@]}"; do
+    izena "${kasuak[i]}"
+    karpeta=$lana/lto/$i
+    tmp=$karpeta/a${karakterea}x${karakterea}b
+    mkdir -p "$karpeta/lekua" "$tmp"
+    karpetak+=("$karpeta") tmpak+=("$tmp")
+    abiatu lto_lotu "$karpeta" "$tmp"
+  done
+  wait
+  for i in "${!kasuak[@]}"; do
+    karpeta=${karpetak[i]} kasua=${kasuak[i]}
+    ondorioa=$(cat "$karpeta/egoera")
+    if zergatik=$(bide_araua lto "${tmpak[i]}"); then
+      if [ -z "$ondorioa" ]; then
         huts "lto: the policy refuses $kasua ($zergatik), but the link takes it"
       else
-        echo "ok: lto refuses $kasua: ${ondorioa:-a word of it was run}"
+        echo "ok: lto refuses $kasua: $ondorioa"
       fi
     elif [ -n "$ondorioa" ]; then
       huts "lto: the policy takes $kasua, but $ondorioa"
     fi
-    # What a refused name ran is allowed there; the mark is counted below
-    # only for the names the policy takes.
-    if [ -e "$ZERRENDA_MARKA" ] && ! bide_araua lto "$tmp" >/dev/null; then
-      huts "lto: the policy takes $kasua, but a word of it was run: $(cat "$ZERRENDA_MARKA")"
-    fi
-    rm -f "$ZERRENDA_MARKA"
   done
   echo "ok: lto takes every other name"
 else
