@@ -18,8 +18,8 @@
 # word of a folder's name is ever run: no run may leave one.
 set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
-# shellcheck source=../../ezarpenak/bide_araua.sh
-. "$hemen/../../ezarpenak/bide_araua.sh"
+# shellcheck source=lagungarriak.sh
+. "$hemen/lagungarriak.sh"
 proiektua=$hemen/bide_araua
 lana=$(mktemp -d)
 trap 'rm -rf -- "$lana"' EXIT
@@ -164,8 +164,16 @@ lto_lotu() {
 }
 
 # lto: GCC's link of two objects with link-time optimisation, a TMPDIR of
-# each name (the name twice, so that a pair such as `x` is whole).
-if command -v g++ >/dev/null 2>&1; then
+# each name (the name twice, so that a pair such as `x` is whole). Without
+# make, GCC compiles the partitions one by one, itself, and pastes no path
+# for a shell: there is nothing to check, and that is said.
+lto_ezin=
+if ! command -v g++ >/dev/null 2>&1; then
+  lto_ezin="g++ is not installed: GCC's link-time optimiser cannot be checked"
+elif ! command -v make >/dev/null 2>&1; then
+  lto_ezin="make is not installed: GCC's link-time optimiser, which runs its jobs through make, cannot be checked"
+fi
+if [ -z "$lto_ezin" ]; then
   mkdir -p "$lana/lto"
   printf '%s\n' 'int f(int);' 'int main(int argc, char **) { return f(argc); }' >"$lana/lto/m.cpp"
   printf '%s\n' '__attribute__((noinline)) int f(int c) { return c - 1; }' >"$lana/lto/f.cpp"
@@ -194,9 +202,8 @@ if command -v g++ >/dev/null 2>&1; then
     fi
   done
   echo "ok: lto takes every other name"
-else
-  huts "g++ is not installed: GCC's link-time optimiser cannot be checked"
 fi
 
 [ "$akatsak" -eq 0 ] || exit 1
+[ -z "$lto_ezin" ] || saltatu "$lto_ezin (CMake's entries hold)"
 echo "the path policy holds: every name it refuses fails with its tool, every other builds, and no word of a name was run"
