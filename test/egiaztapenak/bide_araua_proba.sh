@@ -129,9 +129,11 @@ if [ "$(cat "$denak/egoera")" -eq 0 ]; then
   echo "ok: cmake takes, all in one name: $(printf '%q' "$batera_izena")"
 else
   # Which of them: one by one.
-  for kasua in "${batera[@]}"; do
+  echo "the name of them all fails: $(lehen_akatsa "$denak/egunkaria")"
+  for i in "${!batera[@]}"; do
+    kasua=${batera[i]}
     izena "$kasua"
-    karpeta=$lana/cmake/bakarka/$kasua/a${karakterea}b
+    karpeta=$lana/cmake/bakarka/$i/a${karakterea}b
     mkdir -p "$karpeta"
     cmake_eraiki "$karpeta"
     [ "$(cat "$karpeta/egoera")" -eq 0 ] ||
