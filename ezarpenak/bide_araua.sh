@@ -59,9 +59,9 @@ cmake_bertsioa() {
   fi
 }
 
-# bide_araua_cmake PATH: what CMake 3.25 and later, and Ninja, cannot build
-# in. Every other character the file system allows builds, tab, quote,
-# backquote, '$' and a byte that is not UTF-8 among them.
+# bide_araua_cmake PATH: what CMake (3.25, 3.31 and 4.3, Debian's) and
+# Ninja cannot build in. Every other character the file system allows
+# builds, a tab, a quote, a backquote and a '$' among them.
 bide_araua_cmake() {
   local zer
   case $1 in
@@ -83,13 +83,19 @@ bide_araua_cmake() {
       ;;
     *"\${"*) zer="'\${', which CMake reads as a variable in the code it writes (its compiler checks, the install script)" ;;
     *)
-      # CMake takes a $(NAME) of a path, NAME of letters and '_', for a
-      # make variable, and writes it into Ninja's rules unescaped.
-      [[ $1 =~ \$\([A-Za-z_]*\) ]] || return 1
-      zer="'${BASH_REMATCH[0]}', which CMake writes into Ninja's rules as a make variable"
+      if [[ $1 =~ \$\([A-Za-z_]*\) ]]; then
+        # CMake takes a $(NAME) of a path, NAME of letters and '_', for a
+        # make variable, and writes it into Ninja's rules unescaped.
+        zer="'${BASH_REMATCH[0]}', which CMake writes into Ninja's rules as a make variable"
+      elif ! printf '%s' "$1" | iconv -f UTF-8 -t UTF-8 >/dev/null 2>&1 && [ "$(cmake_bertsioa)" -ge 400 ]; then
+        # CMake 4 reads its install script's path as UTF-8.
+        zer="a byte that is not UTF-8, where CMake 4 cannot find its own install script"
+      else
+        return 1
+      fi
       ;;
   esac
-  echo "the folder '$1' holds $zer: use a folder whose path holds none of \\ \" ; | # < > [ ] \${ \$(NAME) or a newline"
+  echo "the folder '$1' holds $zer: use a folder whose path holds none of \\ \" ; | # < > [ ] \${ \$(NAME), a newline or a byte that is not UTF-8"
 }
 
 # What a shell reads as code, where a tool pastes a path unquoted into a
