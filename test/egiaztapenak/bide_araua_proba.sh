@@ -81,8 +81,8 @@ markarik_ez() {
 }
 
 # cmake: the names the policy refuses one by one, each of which must fail;
-# those it takes, but for the sequences and the characters that make them,
-# all in one name, which must build.
+# those it takes, but for the sequences and the characters that make them
+# or pair up (a '[' with a ']'), all in one name, which must build.
 n=0
 bakarrak=() bakarren_kasuak=() batera=() batera_izena=
 for kasua in "${kasuak[@]}"; do
@@ -92,7 +92,7 @@ for kasua in "${kasuak[@]}"; do
   if ! bide_araua cmake "$karpeta/iturria" >/dev/null; then
     # shellcheck disable=SC2016 # the sequences as they stand
     case $kasua in
-      '$(x)' | '$(x y)' | '${x}' | '$$' | '$x' | '`x`' | '\x28' | '\x29' | '\x24' | '\x7b' | '\x7d') ;;
+      '$(x)' | '$(x y)' | '${x}' | '$$' | '$x' | '`x`' | '\x24' | '\x28' | '\x29' | '\x5b' | '\x5d' | '\x7b' | '\x7d') ;;
       *)
         batera+=("$kasua")
         batera_izena+=$karakterea
