@@ -5,13 +5,14 @@
 find_program(ZERRENDA_BASH bash)
 mark_as_advanced(ZERRENDA_BASH)
 
-# zerrenda_bide_araua(TOOL PATH VAR): VAR is the one line that says why
-# TOOL cannot take PATH, or empty when it can.
+# zerrenda_bide_araua(TOOL PATH VAR [ARG...]): VAR is the one line that
+# says why TOOL cannot take PATH (ARG... as the policy takes them), or
+# empty when it can.
 function(zerrenda_bide_araua tresna bidea aldagaia)
   set(zergatik "")
   if(ZERRENDA_BASH)
     execute_process(
-      COMMAND "${ZERRENDA_BASH}" "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/bide_araua.sh" "${tresna}" "${bidea}"
+      COMMAND "${ZERRENDA_BASH}" "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/bide_araua.sh" "${tresna}" "${bidea}" ${ARGN}
       RESULT_VARIABLE egoera OUTPUT_VARIABLE irteera ERROR_VARIABLE irteera
       OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_STRIP_TRAILING_WHITESPACE)
     if(egoera EQUAL 0)
@@ -23,10 +24,10 @@ function(zerrenda_bide_araua tresna bidea aldagaia)
   set(${aldagaia} "${zergatik}" PARENT_SCOPE)
 endfunction()
 
-# zerrenda_bide_araua_bete(TOOL PATH): the configure ends, in that one line,
-# where TOOL cannot take PATH.
+# zerrenda_bide_araua_bete(TOOL PATH [ARG...]): the configure ends, in that
+# one line, where TOOL cannot take PATH.
 function(zerrenda_bide_araua_bete tresna bidea)
-  zerrenda_bide_araua("${tresna}" "${bidea}" zergatik)
+  zerrenda_bide_araua("${tresna}" "${bidea}" zergatik ${ARGN})
   if(zergatik)
     # Indented, CMake prints it as it stands, on one line.
     message(FATAL_ERROR " ${zergatik}")

@@ -9,7 +9,8 @@
 # and the status is 0; when it can, nothing, and the status is 1. An
 # unknown TOOL is status 2. The tools, and what each is given:
 #   cmake    the sources' and the build's folders, for CMake and Ninja;
-#   lto      TMPDIR, where GCC's link-time optimiser writes its files;
+#   lto      TMPDIR, where GCC's link-time optimiser writes its files (a
+#            third argument names GCC's driver, g++ by default);
 #   testbed  a folder that reprotest's testbed is given;
 #   sbuild   a path that sbuild pastes into code of its own (its
 #            configuration file's, HOME, its session's folders);
@@ -101,18 +102,33 @@ bide_araua_cmake() {
 # What a shell reads as code, where a tool pastes a path unquoted into a
 # command line: every character but letters, digits and . _ / + , : @ % = ~ -.
 bide_araua_ez_arrunta='^[:alnum:]._/+,:@%=~-'
-# What GCC's lto-wrapper cannot take in TMPDIR: it writes the paths of its
-# files there into a makefile, where make reads # $ : ; = | and the shell
-# of its commands, which pastes them unquoted, the rest.
-bide_araua_lto='"#$&'"'"'():;<=>\\`|[:space:]'
+# bide_araua_lto COMPILER: what the lto-wrapper of GCC COMPILER cannot
+# take in TMPDIR, as a bracket expression's inside. It writes the paths of
+# its files there into a makefile, where make reads # $ : ; = | and white
+# space, and a quote ends the quotes they stand in; before GCC 16 the
+# shell of make's commands, which pastes some of them unquoted, also reads
+# " and `, and before GCC 14 & ( ) < > \ too. A GCC between those seen
+# (12, 14, 16) is taken to be as the older.
+bide_araua_lto() {
+  local suretan='#$'"'"':;=|[:space:]' nagusia
+  nagusia=$("$1" -dumpversion 2>/dev/null) || nagusia=0
+  nagusia=${nagusia%%.*}
+  [[ $nagusia =~ ^[0-9]+$ ]] || nagusia=0
+  [ "$nagusia" -ge 16 ] || suretan+='"`'
+  [ "$nagusia" -ge 14 ] || suretan+="&()<>\\\\"
+  echo "$suretan"
+}
 
 bide_araua() {
   local tresna=$1 bidea=$2 zer
   case $tresna in
     cmake) bide_araua_cmake "$bidea" ;;
     lto)
-      zer=$(bide_araua_lehena "$bidea" "$bide_araua_lto") || return 1
-      echo "TMPDIR '$bidea' holds $zer, which GCC's link-time optimiser pastes into a makefile and a shell's command line: set TMPDIR to a folder whose path holds none of \" # \$ & ' ( ) : ; < = > \\ \` | or white space, such as /tmp"
+      # The compiler, GCC's driver: the build's, or g++.
+      local gcc=${3:-g++} karaktereak
+      karaktereak=$(bide_araua_lto "$gcc")
+      zer=$(bide_araua_lehena "$bidea" "$karaktereak") || return 1
+      echo "TMPDIR '$bidea' holds $zer, which the link-time optimiser of $gcc writes into a makefile and its commands: set TMPDIR to a folder whose path holds only letters, digits and . _ / + , @ % ~ -, such as /tmp"
       ;;
     testbed)
       case $bidea in
@@ -161,6 +177,6 @@ bide_araua() {
 
 # Run, not sourced: one answer.
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
-  [ "$#" -eq 2 ] || { echo "usage: $0 cmake|lto|testbed|sbuild|mapa|windres|PATH PATH" >&2; exit 2; }
-  bide_araua "$1" "$2"
+  [ "$#" -ge 2 ] || { echo "usage: $0 cmake|lto|testbed|sbuild|mapa|windres|PATH PATH [COMPILER]" >&2; exit 2; }
+  bide_araua "$@"
 fi

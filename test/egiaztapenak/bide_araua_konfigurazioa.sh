@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# bide_araua_konfigurazioa.sh COMPILER_ID: the project's own configure asks
+# bide_araua_konfigurazioa.sh COMPILER_ID COMPILER: the project's own configure asks
 # the path policy (ezarpenak/bide_araua.cmake) before it makes anything: a
 # copy of the sources configured
 #  - from a folder whose name CMake cannot take ('<'), and into a build
@@ -15,7 +15,7 @@ hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 erroa=$(realpath "$hemen/../..")
 # shellcheck source=lagungarriak.sh
 . "$hemen/lagungarriak.sh"
-konpiladorea=${1:?usage: $0 COMPILER_ID}
+konpiladorea=${1:?usage: $0 COMPILER_ID COMPILER} cxx=${2:?usage: $0 COMPILER_ID COMPILER}
 lana=$(mktemp -d)
 trap 'rm -rf -- "$lana"' EXIT
 akatsak=0
@@ -38,7 +38,7 @@ kasua() {
   "$erroa/.ci/iturburu_kopia.sh" "$erroa" "$iturria"
   mkdir -p "$tmp"
   irteera=$lana/$izena.out
-  (cd "$iturria" && PATH=$lana/bin:$PATH TMPDIR=$tmp cmake -G Ninja -S . -B "$eraikuntza" -D BUILD_TESTING=OFF) \
+  (cd "$iturria" && PATH=$lana/bin:$PATH TMPDIR=$tmp cmake -G Ninja -S . -B "$eraikuntza" -D BUILD_TESTING=OFF -D "CMAKE_CXX_COMPILER=$cxx") \
     </dev/null >"$irteera" 2>&1 || egoera=$?
   if [ -z "$espero" ]; then
     [ "$egoera" -eq 0 ] || huts "$izena: the configure failed: $(grep -m 1 -A 1 'CMake Error' "$irteera" | tail -n 1)"
@@ -62,7 +62,7 @@ fi
 kasua eraikuntza "$lana/arrunta/iturria" "$lana/b>c/build" "$tmp" "$(bide_araua cmake "$lana/b>c/build")"
 lto_tmp="$lana/t \`x\` u"
 if [ "$konpiladorea" = GNU ]; then
-  kasua lto "$lana/lto/iturria" "$lana/lto/build" "$lto_tmp" "$(bide_araua lto "$lto_tmp")"
+  kasua lto "$lana/lto/iturria" "$lana/lto/build" "$lto_tmp" "$(bide_araua lto "$lto_tmp" "$cxx")"
   [ -z "$(find "$lana/lto/build" -name '_CMakeLTOTest-CXX')" ] ||
     huts "lto: CMake's link-time optimisation check ran with a TMPDIR the policy refuses"
 else
