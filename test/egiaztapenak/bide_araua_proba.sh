@@ -14,6 +14,10 @@
 #    TMPDIR a folder of each name; a name refused must fail the link, break
 #    the program, make the link say anything, or run a word of it, and a
 #    name let through must do none of those.
+#  - mapa: the project of the cmake check again, in the folders whose names
+#    CMake takes, with its paths mapped as the project maps its own: a name
+#    refused must fail the build or leave the folder's path in the
+#    program, and a name let through must do neither.
 # A command named x is first on PATH in every run, and leaves a mark if a
 # word of a folder's name is ever run: no run may leave one.
 set -euo pipefail
@@ -54,20 +58,26 @@ abiatu() {
   "$@" &
 }
 
-# cmake_eraiki DIR: the project configured, built, tested and installed
-# from DIR/iturria, with DIR/marka the mark of a word that was run; its
+# cmake_eraiki DIR [mapa]: the project configured, built, tested and
+# installed from DIR/iturria, with DIR/marka the mark of a word that was
+# run; with mapa, its paths mapped, and the program must not name DIR. Its
 # log is DIR/egunkaria, its status DIR/egoera.
 cmake_eraiki() {
-  local karpeta=$1 egoera=0
+  local karpeta=$1 mapa=OFF egoera=0
+  [ "${2:-}" != mapa ] || mapa=ON
   cp -R "$proiektua" "$karpeta/iturria"
   (
     export ZERRENDA_MARKA=$karpeta/marka
     cd "$karpeta/iturria" &&
-      cmake -G Ninja -S . -B eraikuntza &&
+      cmake -G Ninja -S . -B eraikuntza -D "PROBA_MAPA=$mapa" &&
       cmake --build eraikuntza &&
       ctest --test-dir eraikuntza --output-on-failure &&
       cmake --install eraikuntza --prefix "$karpeta/instalatua" &&
-      [ -x "$karpeta/instalatua/bin/proba" ] && [ -f "$karpeta/instalatua/share/kopia.txt" ]
+      [ -x "$karpeta/instalatua/bin/proba" ] && [ -f "$karpeta/instalatua/share/kopia.txt" ] &&
+      if [ "$mapa" = ON ] && grep -qaF "$karpeta" eraikuntza/proba; then
+        echo "error: the program names its folder, $karpeta"
+        false
+      fi
   ) </dev/null >"$karpeta/egunkaria" 2>&1 || egoera=$?
   echo "$egoera" >"$karpeta/egoera"
 }
@@ -141,16 +151,68 @@ else
   done
 fi
 
-# lto_lotu DIR TMP: GCC links the two objects in DIR/lekua with TMPDIR
-# TMP; DIR/egoera says how it went: empty when it did no harm, else what
-# it did.
+# mapa: in the folders whose names CMake takes, the names the policy
+# refuses for the map one by one, the rest in one name again.
+bakarrak=() bakarren_kasuak=() batera_izena=
+for i in "${!kasuak[@]}"; do
+  kasua=${kasuak[i]}
+  izena "$kasua"
+  karpeta=$lana/mapa/$i/a${karakterea}b
+  ! bide_araua cmake "$karpeta/iturria" >/dev/null || continue
+  if ! bide_araua mapa "$karpeta" >/dev/null; then
+    # shellcheck disable=SC2016 # the sequences as they stand
+    case $kasua in
+      '$(x)' | '$(x y)' | '${x}' | '$$' | '$x' | '`x`' | '\x24' | '\x28' | '\x29' | '\x5b' | '\x5d' | '\x7b' | '\x7d') ;;
+      *)
+        batera_izena+=$karakterea
+        continue
+        ;;
+    esac
+  fi
+  mkdir -p "$karpeta"
+  bakarrak+=("$karpeta") bakarren_kasuak+=("$kasua")
+  abiatu cmake_eraiki "$karpeta" mapa
+done
+denak=$lana/mapa/denak/a${batera_izena}b
+mkdir -p "$denak"
+abiatu cmake_eraiki "$denak" mapa
+wait
+for i in "${!bakarrak[@]}"; do
+  karpeta=${bakarrak[i]} kasua=${bakarren_kasuak[i]}
+  if zergatik=$(bide_araua mapa "$karpeta"); then
+    # What a refused name runs is one of the ways it fails.
+    if [ -e "$karpeta/marka" ]; then
+      echo "ok: mapa refuses $kasua: a word of it was run: $(cat "$karpeta/marka")"
+    elif [ "$(cat "$karpeta/egoera")" -eq 0 ]; then
+      huts "mapa: the policy refuses $kasua ($zergatik), but the map holds there"
+    else
+      echo "ok: mapa refuses $kasua: $(lehen_akatsa "$karpeta/egunkaria")"
+    fi
+    continue
+  fi
+  markarik_ez "$karpeta" "mapa, $kasua"
+  if [ "$(cat "$karpeta/egoera")" -ne 0 ]; then
+    huts "mapa: the policy takes $kasua, but: $(lehen_akatsa "$karpeta/egunkaria")"
+  fi
+done
+markarik_ez "$denak" "mapa, all in one name"
+if [ "$(cat "$denak/egoera")" -eq 0 ]; then
+  echo "ok: mapa takes, all in one name: $(printf '%q' "$batera_izena")"
+else
+  huts "mapa: the policy takes every character of $(printf '%q' "$batera_izena"), but: $(lehen_akatsa "$denak/egunkaria")"
+fi
+
+# lto_lotu DIR TMP [OPTION...]: GCC links the two objects in DIR/lekua
+# with TMPDIR TMP and OPTION...; DIR/egoera says how it went: empty when it
+# did no harm, else what it did.
 lto_lotu() {
   local karpeta=$1 tmp=$2 egoera=0 ondorioa=
+  shift 2
   # -flto=auto as CMake asks for it: the link's own jobs, through make,
   # where there is more than one partition, as in a program of some size
   # (GCC 14 compiles a single one itself): each function one here.
   (cd "$karpeta/lekua" && ZERRENDA_MARKA=$karpeta/marka TMPDIR=$tmp \
-    g++ -O2 -flto=auto -flto-partition=max ../../m.o ../../f.o -o ../proba) >"$karpeta/egunkaria" 2>&1 || egoera=$?
+    g++ -O2 -flto=auto -flto-partition=max "$@" "$lana/lto/m.o" "$lana/lto/f.o" -o ../proba) >"$karpeta/egunkaria" 2>&1 || egoera=$?
   if [ "$egoera" -ne 0 ]; then
     ondorioa="the link failed ($(lehen_akatsa "$karpeta/egunkaria"))"
   elif ! "$karpeta/proba"; then
