@@ -19,7 +19,8 @@ hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # main, and the program has more to relocate than the floor: the vtables
 # and type information of the C++ runtime that it links. That takes 4,100
 # more, measured as the difference of the two in _dl_relocate_static_pie
-# under callgrind.
+# under callgrind. Measured with g++; clang's build, linked with the same
+# link-time optimisation, holds the same budget (doc/kostua.md).
 muga=${BUDGET:-7810}
 if [ -z "${BUDGET:-}" ] && readelf -h "$1" | grep -q 'Type: *DYN'; then
   muga=$((muga + 4100))

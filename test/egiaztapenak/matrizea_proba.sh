@@ -5,8 +5,9 @@
 # matrix of another release's row, which this may run inside, is
 # inherited): what .ci/run's exit status and table say of a row that
 # passes, fails, skips (with CI set and unset), has a skipped, a disabled
-# or a quietly skipped test, hangs, or loses its status in a pipe, and why
-# a failed one failed, in the error's own words; of a
+# or a quietly skipped test, hangs, or loses its status in a pipe, or is
+# started from a shell that exports a compiler and its flags, and why a
+# failed one failed, in the error's own words; of a
 # malformed table, one naming a release it does not have; and of a table
 # whose lines come in another order.
 # Needs ctest, as the matrix does.
@@ -67,6 +68,7 @@ row arrazoia | 60 | | echo building; echo 'FAIL: no architecture here; the end o
 row konpilatu | 60 | | echo 'FAILED: a.o'; echo 'a.cpp:3:1: error: expected ;'; echo 'ninja: build stopped: subcommand failed.'; exit 1
 row hondatua | 60 | | printf '<testsuite><testcase name="x"' >"\${ZERRENDA_JUNIT}ctest.xml"
 row ihesak | 60 | | cp $lana/ihesak.xml "\${ZERRENDA_JUNIT}ctest.xml"; exit 8
+row ingurunea | 60 | | ! env | grep -E '^(CC|CXX|CFLAGS|CXXFLAGS|CPPFLAGS|LDFLAGS)='
 EOF
 # CTest's JUnit file as another writer may order it: attributes in another
 # order, an attribute CTest does not write, and escaped characters in the
@@ -145,6 +147,14 @@ karpeta_izena=ez-ci
 matrizea "$lana/taula.txt" ez-ci false salto
 egoera_da 0 "CI=false, a row that skipped"
 lerroa salto "skipped \(no widget here\)"
+
+# A row builds as the table says, not with the compiler and flags the
+# shell that started the matrix exports.
+karpeta_izena=ingurunea
+CC=clang CXX=clang++ CFLAGS=-O0 CXXFLAGS='-O2 -g' CPPFLAGS=-DX LDFLAGS=-fuse-ld=gold \
+  matrizea "$lana/taula.txt" ingurunea - ingurunea
+egoera_da 0 "a row run from a shell that exports a compiler and flags"
+lerroa ingurunea "passed"
 
 # A failed row, a hung one, one whose status a pipe would lose and one
 # whose runner is killed before it can tell its result: each fails, the
