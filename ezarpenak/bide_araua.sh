@@ -154,13 +154,15 @@ bide_araua() {
       ;;
     windres)
       # windres runs its C preprocessor through a shell, on a command line
-      # pasted together from its own path and the script's.
+      # pasted together from its own path and the script's, in double
+      # quotes: what a shell still reads there, and a quote, a parenthesis
+      # or a semicolon, which its own quoting does not escape.
       if [ -z "$bidea" ]; then
         zer="no character"
       else
-        zer=$(bide_araua_lehena "$bidea" '^A-Za-z0-9._+-') || return 1
+        zer=$(bide_araua_lehena "$bidea" '"$'"'"'();\\`'$'\t\n') || return 1
       fi
-      echo "the name '$bidea' holds $zer, which windres's preprocessor command cannot take: use a name of letters, digits and . _ + - only"
+      echo "the name '$bidea' holds $zer, which windres's preprocessor command cannot take: use a name without \" \$ ' ( ) ; \\ \` a tab or a newline"
       ;;
     PATH)
       case $bidea in

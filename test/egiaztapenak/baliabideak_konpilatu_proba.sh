@@ -93,7 +93,7 @@ mv -- "$karpeta/proba.exe.manifest" "$karpeta/proba \$x.manifest"
 if "$konpilatu" "$windres" "$karpeta/proba.rc" "$karpeta/proba.o" "$karpeta/proba \$x.manifest" >"$karpeta.log" 2>&1; then
   huts "a manifest named 'proba \$x.manifest' was taken"
 fi
-if [ "$(wc -l <"$karpeta.log")" -ne 1 ] || ! grep -q -F "the name 'proba \$x.manifest' holds a space" "$karpeta.log"; then
+if [ "$(wc -l <"$karpeta.log")" -ne 1 ] || ! grep -q -F "the name 'proba \$x.manifest' holds '\$'" "$karpeta.log"; then
   cat "$karpeta.log"
   huts "the refusal does not say, in one line, which name"
 fi

@@ -14,6 +14,8 @@
 #    TMPDIR a folder of each name; a name refused must fail the link, break
 #    the program, make the link say anything, or run a word of it, and a
 #    name let through must do none of those.
+#  - windres: a resource script of each name, compiled by the Windows
+#    build's resource compiler by that name, by the lto check's measure.
 #  - mapa: the project of the cmake check again, in the folders whose names
 #    CMake takes, with its paths mapped as the project maps its own: a name
 #    refused must fail the build or leave the folder's path in the
@@ -268,6 +270,55 @@ if [ -z "$lto_ezin" ]; then
   echo "ok: lto takes every other name"
 fi
 
+# windres: a resource script of each name, compiled by that name from its
+# folder, as windows/baliabideak_konpilatu.sh has windres do; a name
+# refused must fail the compile, make it say anything or run a word of it.
+windres=x86_64-w64-mingw32-windres
+windres_ezin=
+if command -v "$windres" >/dev/null 2>&1; then
+  printf '%s\n' '#include <winresrc.h>' '1 VERSIONINFO' 'BEGIN' 'END' >"$lana/baliabideak.rc"
+  windres_konpilatu() {
+    local karpeta=$1 izena=$2 egoera=0 ondorioa=
+    (cd "$karpeta" && ZERRENDA_MARKA=$karpeta/marka "$windres" -O coff -- "$izena" objektua.o) \
+      >"$karpeta/egunkaria" 2>&1 || egoera=$?
+    if [ "$egoera" -ne 0 ]; then
+      ondorioa="the compile failed ($(lehen_akatsa "$karpeta/egunkaria"))"
+    elif [ -s "$karpeta/egunkaria" ]; then
+      ondorioa="the compile said: $(head -n 1 "$karpeta/egunkaria")"
+    elif [ -e "$karpeta/marka" ]; then
+      ondorioa="a word of it was run"
+    fi
+    echo "$ondorioa" >"$karpeta/egoera"
+  }
+  karpetak=() izenak=()
+  for i in "${!kasuak[@]}"; do
+    izena "${kasuak[i]}"
+    karpeta=$lana/windres/$i
+    mkdir -p "$karpeta"
+    izenak+=("a${karakterea}b.rc") karpetak+=("$karpeta")
+    cp "$lana/baliabideak.rc" "$karpeta/${izenak[i]}"
+    abiatu windres_konpilatu "$karpeta" "${izenak[i]}"
+  done
+  wait
+  for i in "${!kasuak[@]}"; do
+    karpeta=${karpetak[i]} kasua=${kasuak[i]}
+    ondorioa=$(cat "$karpeta/egoera")
+    if zergatik=$(bide_araua windres "${izenak[i]}"); then
+      if [ -z "$ondorioa" ]; then
+        huts "windres: the policy refuses $kasua ($zergatik), but windres takes it"
+      else
+        echo "ok: windres refuses $kasua: $ondorioa"
+      fi
+    elif [ -n "$ondorioa" ]; then
+      huts "windres: the policy takes $kasua, but $ondorioa"
+    fi
+  done
+  echo "ok: windres takes every other name"
+else
+  windres_ezin="$windres is not installed: the resource compiler's entry cannot be checked"
+fi
+
 [ "$akatsak" -eq 0 ] || exit 1
+[ -z "$windres_ezin" ] || saltatu "$windres_ezin (the other entries hold)"
 [ -z "$lto_ezin" ] || saltatu "$lto_ezin (CMake's entries hold)"
 echo "the path policy holds: every name it refuses fails with its tool, every other builds, and no word of a name was run"
