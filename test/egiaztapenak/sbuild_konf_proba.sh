@@ -29,6 +29,8 @@ buildd=$hemen/../../.ci/errenkadak/deb/buildd.sh
 . "$hemen/../../.ci/errenkadak/deb/lagungarriak.sh"
 alde_idak_ditu || [ "$(id -u)" -eq 0 ] ||
   saltatu "$(id -un) has no subordinate ids in /etc/subuid and /etc/subgid, and buildd.sh runs sbuild with them"
+[ "$(id -u)" -eq 0 ] || sudo -n true 2>/dev/null ||
+  saltatu "sbuild runs piuparts through sudo for $(id -un), who may not use sudo without a password"
 paketearen_datuak "$hemen/../.."
 lana=$(mktemp -d)
 trap 'rm -rf "$lana"' EXIT
