@@ -13,8 +13,11 @@ fi
 egunkaria=$(mktemp)
 trap 'rm -f "$egunkaria"' EXIT
 zenbat=
+# valgrind reads %p, %q{VAR}, %n and %% in its log's name, and refuses any
+# other '%': each '%' of the path (TMPDIR's) is given as %%, which it reads
+# once, as '%'.
 if "${ingurunea[@]}" valgrind --tool=callgrind --vgdb=no --callgrind-out-file=/dev/null \
-  --log-file="$egunkaria" "$@" >/dev/null; then
+  --log-file="${egunkaria//%/%%}" "$@" >/dev/null; then
   zenbat=$(sed -n 's/^==[0-9]*== Collected : \([0-9]*\)$/\1/p' "$egunkaria")
 fi
 if [ -z "$zenbat" ]; then

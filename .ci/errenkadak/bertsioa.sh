@@ -35,7 +35,7 @@ eraikuntza=${2:-$iturburua/build/$bertsioa}
 # shellcheck source=../../test/egiaztapenak/lagungarriak.sh
 . "$iturburua/test/egiaztapenak/lagungarriak.sh"
 
-"$iturburua/test/egiaztapenak/behar_du.sh" mmdebstrap unshare -- true
+behar_ditu mmdebstrap unshare
 
 rm -rf "$eraikuntza"
 mkdir -p "$eraikuntza"

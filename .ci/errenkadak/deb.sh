@@ -34,11 +34,8 @@ urratsak=$hemen/deb
 # shellcheck source=deb/lagungarriak.sh
 . "$urratsak/lagungarriak.sh"
 
-if ! falta=$("$iturburua/test/egiaztapenak/behar_du.sh" dpkg-source dpkg-genchanges sbuild mmdebstrap \
-  ctest cmake ninja g++ readelf lintian autopkgtest blhc hardening-check valgrind strace stdbuf \
-  reprotest dpkg-buildpackage unshare -- true); then
-  saltatu "${falta#SKIP: }"
-fi
+behar_ditu dpkg-source dpkg-genchanges sbuild mmdebstrap ctest cmake ninja g++ readelf lintian autopkgtest \
+  blhc hardening-check valgrind strace stdbuf reprotest dpkg-buildpackage unshare
 # piuparts, which sbuild runs, is root's (in /usr/sbin on Debian 12), and
 # runs as root: another user's through sudo, without a password.
 PATH=$PATH:/usr/sbin:/sbin command -v piuparts >/dev/null 2>&1 || saltatu "piuparts is not installed"

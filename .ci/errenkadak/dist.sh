@@ -16,7 +16,7 @@ iturburua=$(realpath "$hemen/../..")
 eraikuntza=${1:-$iturburua/build/dist-proba}
 # shellcheck source=../../test/egiaztapenak/lagungarriak.sh
 . "$iturburua/test/egiaztapenak/lagungarriak.sh"
-"$iturburua/test/egiaztapenak/behar_du.sh" cmake ninja tar gzip git -- true
+behar_ditu cmake ninja tar gzip git
 
 rm -rf "$eraikuntza"
 mkdir -p "$eraikuntza"

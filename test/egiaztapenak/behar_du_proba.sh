@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# behar_du_proba.sh: behar_du.sh's own cases. A missing tool and an strace
-# that cannot trace (one that fails as strace does where ptrace is refused,
-# first on PATH) both skip, with status 77 and a SKIP line that says why,
-# outside CI; under CI (CI=true, 1 or yes, as CI services set it) they fail
-# there and then, with status 1 and a FAIL line that says why. Tools that
-# are there and work run the command, whose status is the result. Each case
-# sets CI itself: this test runs under CI too.
+# behar_du_proba.sh: behar_du.sh's own cases, and those of behar_ditu
+# (lagungarriak.sh, which behar_du.sh runs) in the rows that call it in
+# their own shell. A missing tool and an strace that cannot trace (one that
+# fails as strace does where ptrace is refused, first on PATH) both skip,
+# with status 77 and a SKIP line that says why, outside CI; under CI
+# (CI=true, 1 or yes, as CI services set it) they fail there and then,
+# with status 1 and a FAIL line that says why. Tools that are there and
+# work run the command, whose status is the result. A row that lacks a
+# tool says so in that one line, and nothing else, before it does
+# anything. Each case sets CI itself: this test runs under CI too.
 set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 behar_du=$hemen/behar_du.sh
@@ -54,4 +57,41 @@ chmod +x "$lana/bidea/strace"
 ezin="strace cannot trace here: strace: test_ptrace_get_syscall_info: PTRACE_TRACEME: Operation not permitted"
 PATH=$lana/bidea:$PATH kasua - 77 "SKIP: $ezin" strace -- true
 PATH=$lana/bidea:$PATH kasua true 1 "$ci_pean $ezin" strace -- true
+
+# lerro_bakarra CI EXPECTED_STATUS EXPECTED_LINE COMMAND...: runs COMMAND
+# with CI set to CI ("-": unset), and it says EXPECTED_LINE and nothing else.
+# env by its path: PATH may not hold it.
+env_bidea=$(command -v env)
+lerro_bakarra() {
+  local ci=$1 espero=$2 lerroa=$3 irteera egoera=0 ingurunea=("$env_bidea" -u CI)
+  shift 3
+  [ "$ci" = - ] || ingurunea=("$env_bidea" "CI=$ci")
+  irteera=$("${ingurunea[@]}" "$@" 2>&1) || egoera=$?
+  if [ "$egoera" -ne "$espero" ] || [ "$irteera" != "$lerroa" ]; then
+    echo "FAIL: CI=$ci ${*##*/}: status $egoera, expected $espero and the one line '$lerroa'; it wrote:"
+    echo "$irteera"
+    txarra=1
+  else
+    echo "ok: CI=$ci ${*##*/}: $lerroa"
+  fi
+}
+
+# The rows that call behar_ditu, each on a PATH that holds only bash,
+# dirname and realpath, which it runs before: the first tool it needs is
+# missing, and it says so, once.
+# ROW|ARGUMENT|FIRST TOOL
+mkdir "$lana/gutxi"
+for tresna in bash dirname realpath; do ln -s "$(command -v "$tresna")" "$lana/gutxi/$tresna"; done
+bash_bidea=$(command -v bash)
+ci_dir=$hemen/../../.ci/errenkadak
+while IFS='|' read -r errenkada argumentua tresna; do
+  PATH=$lana/gutxi lerro_bakarra - 77 "SKIP: $tresna is not installed" \
+    "$bash_bidea" "$ci_dir/$errenkada" ${argumentua:+"$argumentua"}
+  PATH=$lana/gutxi lerro_bakarra true 1 "$ci_pean $tresna is not installed" \
+    "$bash_bidea" "$ci_dir/$errenkada" ${argumentua:+"$argumentua"}
+done <<'ERRENKADAK'
+deb.sh||dpkg-source
+dist.sh||cmake
+bertsioa.sh|trixie|mmdebstrap
+ERRENKADAK
 exit $txarra

@@ -190,6 +190,32 @@ saltatu() {
   exit 77
 }
 
+# behar_ditu TOOL...: whether every TOOL is on PATH and can work here;
+# where one is not, the check ends there and then (saltatu), saying which
+# is missing (or installed for root alone) or why it cannot: outside CI
+# "SKIP: ..." and status 77, under CI the one "FAIL: ..." line and status
+# 1. A row calls it in its own shell, not in a $(...), whose end would not
+# be the row's; a command line, through behar_du.sh.
+# strace is there but cannot trace where ptrace is refused (a container
+# without CAP_SYS_PTRACE, a user namespace, a Yama policy): it must trace a
+# run of true, else its own message is the reason.
+behar_ditu() {
+  local tresna karpeta eragozpena
+  for tresna in "$@"; do
+    if ! command -v "$tresna" >/dev/null 2>&1; then
+      # A tool installed for root alone (piuparts, in /usr/sbin) is there,
+      # but not on another user's PATH: that is the reason, not its absence.
+      for karpeta in /usr/sbin /sbin /usr/local/sbin; do
+        [ ! -x "$karpeta/$tresna" ] || saltatu "$tresna is root's ($karpeta/$tresna), not on the PATH of $(id -un)"
+      done
+      saltatu "$tresna is not installed"
+    fi
+    if [ "$tresna" = strace ] && ! eragozpena=$(strace -qq -o /dev/null true 2>&1); then
+      saltatu "strace cannot trace here: $(head -n 1 <<<"$eragozpena")"
+    fi
+  done
+}
+
 # deskriptoreak_itxi: closes every descriptor of this shell but the
 # standard streams (and bash's own, 255 and up), so that what it starts
 # inherits nothing of whoever started it (CTest, mmdebstrap's hooks). A

@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
 # sbuild_konf_proba.sh: the sbuild configuration that the package row's
 # builds run with (.ci/errenkadak/deb/buildd.sh), as sbuild itself reads
-# it, where the packages' folder, HOME, the test root, the mirror and CI
-# hold a quote, a dollar, a backquote, a backslash and spaces. buildd.sh
-# runs, in sbuild's place, a small program that reads the configuration
-# with sbuild's own reader (Sbuild::Conf: /etc's, HOME's .sbuildrc and
-# SBUILD_CONFIG's, each path pasted into its Perl and shell) and writes
-# down what it got. For a build with the test root and one without:
+# and uses it, where the packages' folder, HOME, the test root, the mirror
+# and CI hold a quote, a dollar, a backquote, a backslash and spaces, and
+# the row's temporary folder (TMPDIR's), the test root and the mirror hold
+# the '%' escapes that sbuild rewrites in piuparts' and autopkgtest's
+# options (%r, %a, %%, %SBUILD_HOST_ARCH). buildd.sh runs, in sbuild's
+# place, a small program that reads the configuration with sbuild's own
+# reader (Sbuild::Conf: /etc's, HOME's .sbuildrc and SBUILD_CONFIG's, each
+# path pasted into its Perl and shell) and its own command line
+# (Sbuild::Options), writes down what it got, and then runs piuparts and
+# autopkgtest as sbuild runs them after a build (Sbuild::Build, with its
+# expansion of '%' and its shell command line), the two programs being
+# this test's, which write down what they were given. For a build with the
+# test root and one without:
 #  - the configuration loads, and each value arrives as it was given;
+#  - piuparts and autopkgtest are given exactly their options, every value
+#    in them as it was given;
 #  - nothing in them is run: a backquoted command in them that would make
 #    a file has not made it;
 #  - the source package sbuild is given is the .dsc, with its files beside
@@ -20,36 +29,49 @@ buildd=$hemen/../../.ci/errenkadak/deb/buildd.sh
 . "$hemen/../../.ci/errenkadak/deb/lagungarriak.sh"
 alde_idak_ditu || [ "$(id -u)" -eq 0 ] ||
   saltatu "$(id -un) has no subordinate ids in /etc/subuid and /etc/subgid, and buildd.sh runs sbuild with them"
+[ "$(id -u)" -eq 0 ] || sudo -n true 2>/dev/null ||
+  saltatu "sbuild runs piuparts through sudo for $(id -un), who may not use sudo without a password"
 paketearen_datuak "$hemen/../.."
 lana=$(mktemp -d)
 trap 'rm -rf "$lana"' EXIT
 huts=0
 
 # The values: a folder and a mirror that no shell, Perl nor sed may take
-# as code.
-bitxia="$lana/it's a \$HOME \`touch markatua\` b\\c\\\\d"
-ispilua="http://ispilua.invalid/it's/\$HOME/\`touch markatua\`/a\\b\\\\c d"
+# as code, and in them, and in the row's temporary folder (which sbuild's
+# configuration path allows no quote nor space in), each '%' escape of
+# sbuild's.
+ehunekoak='%r%a%%%SBUILD_HOST_ARCH'
+bitxia="$lana/it's a \$HOME \`touch markatua\` b\\c\\\\d $ehunekoak"
+ispilua="http://ispilua.invalid/it's/\$HOME/\`touch markatua\`/a\\b\\\\c d/$ehunekoak"
 ci_balioa="it's \`touch markatua\` \$HOME \\\\"
+aldi=$lana/aldi$ehunekoak
 paketeak=$bitxia/paketeak
 proba_erroa=$bitxia/proba.tar.gz
-mkdir -p "$paketeak/iturria" "$bitxia/etxea" "$lana/aldi" "$lana/bin"
+banaketa=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+mkdir -p "$paketeak/iturria" "$bitxia/etxea" "$aldi" "$lana/bin"
 dsc=$paketeak/iturria/${paketea}_$bertsioa.dsc
 printf 'Format: 3.0 (quilt)\nSource: %s\nFiles:\n 0123456789abcdef0123456789abcdef 6 %s\n' \
   "$paketea" "${paketea}_${bertsioa%-*}.orig.tar.gz" >"$dsc"
 echo jatorri >"$paketeak/iturria/${paketea}_${bertsioa%-*}.orig.tar.gz"
 
-# sbuild's stand-in: sbuild's reader, then each value, one a line
-# (KEY=VALUE; an array's each element; a hash's KEY:NAME=VALUE), the
-# source package it was given, and a .deb in sbuild's build folder.
+# sbuild's stand-in: sbuild's reader and its command line, then each value,
+# one a line (KEY=VALUE; an array's each element; a hash's KEY:NAME=VALUE),
+# the source package it was given and the .changes it names; then
+# piuparts and autopkgtest, as sbuild runs them after a build (for a build
+# with neither, nothing), and a .deb in sbuild's build folder.
 cat >"$lana/bin/sbuild" <<'PERL'
 #!/usr/bin/perl
 use strict;
 use warnings;
 use Sbuild::Conf;
-my $conf = Sbuild::Conf::new();
+use Sbuild::Options;
+use Sbuild::Build;
+my $conf = Sbuild::Conf::new() or exit 1;
+Sbuild::Options->new($conf, 'sbuild', '1') or exit 1;
+my $changes = $conf->get('BUILD_DIR') . '/proba_1_' . $conf->get('HOST_ARCH') . '.changes';
 open(my $irteera, '>', $ENV{'ZERRENDA_PROBA_IRTEERA'}) or die "$!";
 for my $gakoa (qw(CHROOT_MODE UNSHARE_TMPDIR_TEMPLATE RUN_LINTIAN RUN_PIUPARTS RUN_AUTOPKGTEST
-  PIUPARTS_OPTIONS AUTOPKGTEST_OPTIONS BUILD_ENVIRONMENT)) {
+  BUILD_ENVIRONMENT)) {
   my $balioa = $conf->get($gakoa);
   if (ref $balioa eq 'ARRAY') {
     print $irteera "$gakoa=$_\n" for @{$balioa};
@@ -60,11 +82,40 @@ for my $gakoa (qw(CHROOT_MODE UNSHARE_TMPDIR_TEMPLATE RUN_LINTIAN RUN_PIUPARTS R
   }
 }
 print $irteera "dsc=$ARGV[-1]\n";
+print $irteera "changes=$changes\n";
 close $irteera;
+my $eraikuntza = Sbuild::Build->new($ARGV[-1], $conf);
+$eraikuntza->set('Changes File', $changes);
+$eraikuntza->run_piuparts() or die "sbuild's piuparts failed\n";
+$eraikuntza->run_autopkgtest() or die "sbuild's autopkgtest failed\n";
 open(my $deb, '>', $conf->get('BUILD_DIR') . '/proba_1_all.deb') or die "$!";
 close $deb;
 PERL
-chmod +x "$lana/bin/sbuild"
+# piuparts' and autopkgtest's stand-ins, first on the PATH buildd.sh finds
+# them on: each writes its arguments, one a line, to NAME.argv here (sbuild
+# gives them none of this test's environment).
+for programa in piuparts autopkgtest; do
+  cat >"$lana/bin/$programa" <<'SH'
+#!/bin/sh
+printf '%s\n' "$@" >"${0%/bin/*}/${0##*/}.argv"
+SH
+done
+chmod +x "$lana/bin/sbuild" "$lana/bin/piuparts" "$lana/bin/autopkgtest"
+
+# argumentuak NAME PROGRAM ARG...: PROGRAM was given exactly ARG..., in
+# that order, in build NAME.
+argumentuak() {
+  local izena=$1 programa=$2
+  shift 2
+  if [ ! -f "$lana/$programa.argv" ]; then
+    echo "FAIL: $izena: sbuild did not run $programa"
+    huts=1
+  elif ! printf '%s\n' "$@" | diff - "$lana/$programa.argv" >"$lana/$programa.diff"; then
+    echo "FAIL: $izena: $programa was not given its options as they were given ('-' expected, '+' given):"
+    cat "$lana/$programa.diff"
+    huts=1
+  fi
+}
 
 # kasua NAME TEST_ROOT LINE...: buildd.sh's build NAME, with TEST_ROOT
 # (empty: none), passes, and the configuration sbuild read holds each LINE.
@@ -72,7 +123,8 @@ kasua() {
   local izena=$1 erroa=$2 lerroa egoera=0 jasoa
   shift 2
   jasoa=$lana/$izena.jasoa
-  (cd "$lana" && PATH=$lana/bin:$PATH HOME=$bitxia/etxea CI=$ci_balioa ZERRENDA_ALDI=$lana/aldi \
+  rm -f "$lana/piuparts.argv" "$lana/autopkgtest.argv"
+  (cd "$lana" && PATH=$lana/bin:$PATH HOME=$bitxia/etxea CI=$ci_balioa ZERRENDA_ALDI=$aldi \
     ZERRENDA_DEBIAN_ISPILUA=$ispilua ZERRENDA_PROBA_IRTEERA=$jasoa \
     "$buildd" "$paketeak" "$izena" - - ${erroa:+"$erroa"}) >"$lana/$izena.out" 2>&1 || egoera=$?
   if [ "$egoera" -ne 0 ] || [ ! -f "$jasoa" ]; then
@@ -96,9 +148,17 @@ kasua() {
 }
 
 kasua probekin "$proba_erroa" "CHROOT_MODE=unshare" "BUILD_ENVIRONMENT:CI=$ci_balioa" \
-  RUN_LINTIAN=1 RUN_PIUPARTS=1 RUN_AUTOPKGTEST=1 "PIUPARTS_OPTIONS=--basetgz=$proba_erroa" \
-  "PIUPARTS_OPTIONS=--mirror=$ispilua" "AUTOPKGTEST_OPTIONS=$proba_erroa"
+  RUN_LINTIAN=1 RUN_PIUPARTS=1 RUN_AUTOPKGTEST=1 "UNSHARE_TMPDIR_TEMPLATE=$aldi/sbuild.XXXXXXXXXX"
+emandakoa=$(sed -n 's/^dsc=//p' "$lana/probekin.jasoa")
+changes=$(sed -n 's/^changes=//p' "$lana/probekin.jasoa")
+argumentuak probekin piuparts --install-remove-install --ignore=/var/cache/debconf/tmp.ci/ "$changes" \
+  "--basetgz=$proba_erroa" "--distribution=$banaketa" "--mirror=$ispilua" "--tmpdir=$aldi"
+argumentuak probekin autopkgtest "$emandakoa" "$changes" --apt-upgrade -- unshare \
+  --tarball "$proba_erroa" --prefix "$aldi/autopkgtest."
 kasua probarik_gabe "" "BUILD_ENVIRONMENT:CI=$ci_balioa" RUN_LINTIAN=0 RUN_PIUPARTS=0 RUN_AUTOPKGTEST=0
+for programa in piuparts autopkgtest; do
+  [ ! -f "$lana/$programa.argv" ] || { echo "FAIL: probarik_gabe: sbuild ran $programa with no test root"; huts=1; }
+done
 
 markak=$(find "$lana" -name markatua)
 if [ -n "$markak" ]; then
@@ -106,4 +166,4 @@ if [ -n "$markak" ]; then
   huts=1
 fi
 [ "$huts" -eq 0 ] || exit 1
-echo "buildd.sh's sbuild configuration: every value, with quotes, dollars, backquotes, backslashes and spaces, read by sbuild as given, nothing in it run"
+echo "buildd.sh's sbuild configuration: every value, with quotes, dollars, backquotes, backslashes, spaces and sbuild's '%' escapes, read by sbuild and given to piuparts and autopkgtest as given, nothing in it run"

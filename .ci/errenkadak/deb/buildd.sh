@@ -82,9 +82,11 @@ ezkutatu=
 ispilua=$(debian_ispilua)
 # piuparts is in /usr/sbin on Debian 12 and /usr/bin on 13.
 piuparts=$(PATH=$PATH:/usr/sbin:/sbin command -v piuparts || true)
+autopkgtest=$(command -v autopkgtest || true)
 export ZERRENDA_SBUILD_ALDI=$aldi ZERRENDA_SBUILD_EGUNKARIAK=$lana/egunkariak ZERRENDA_SBUILD_EMAITZA=$lana/emaitza \
   ZERRENDA_SBUILD_PROBA_ERROA=$proba_erroa ZERRENDA_SBUILD_BANAKETA=$banaketa ZERRENDA_SBUILD_ISPILUA=$ispilua \
-  ZERRENDA_SBUILD_PIUPARTS=$piuparts ZERRENDA_SBUILD_LINTIAN_EZKUTATU=$ezkutatu
+  ZERRENDA_SBUILD_PIUPARTS=$piuparts ZERRENDA_SBUILD_AUTOPKGTEST=$autopkgtest \
+  ZERRENDA_SBUILD_AMAIERAN=$hemen/amaieran.sh ZERRENDA_SBUILD_LINTIAN_EZKUTATU=$ezkutatu
 
 aukerak=()
 case ,$profilak, in *,nocheck,*) aukerak+=(nocheck) ;; esac
