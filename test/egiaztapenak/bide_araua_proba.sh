@@ -83,9 +83,13 @@ cmake_eraiki() {
   ) </dev/null >"$karpeta/egunkaria" 2>&1 || egoera=$?
   echo "$egoera" >"$karpeta/egoera"
 }
-# lehen_akatsa LOG: the first line of LOG that names an error, for the report.
+# lehen_akatsa LOG: the first error of LOG in its tool's own words (CMake's
+# message joined from its lines), as the matrix reads a row's.
 lehen_akatsa() {
-  grep -m 1 -i -E 'error|fatal|no such' "$1" || tail -n 1 "$1"
+  local akatsa
+  akatsa=$(python3 "$hemen/../../.ci/zergatia.py" 1 <"$1")
+  akatsa=${akatsa#" (status 1)"}
+  echo "${akatsa#: }"
 }
 # markarik_ez DIR WHAT: no word of a name was run in DIR's builds.
 markarik_ez() {
