@@ -34,7 +34,10 @@ import re
 import sys
 import xml.etree.ElementTree as ET
 
-from zergatia import huts_lerroa, lehen_akatsa
+# The reader that zergatia.py is, imported from beside this file: no
+# compiled copy of it is written there, into the sources.
+sys.dont_write_bytecode = True
+from zergatia import huts_lerroa, lehen_akatsa  # noqa: E402 pylint: disable=wrong-import-position
 
 ERABILERA = "usage: junit_irakurlea.py egoerak|lehen_hutsa|ez_ibiliak|zergatik PATH..."
 

@@ -65,13 +65,15 @@ abiatu() {
 # run; with mapa, its paths mapped, and the program must not name DIR. Its
 # log is DIR/egunkaria, its status DIR/egoera.
 cmake_eraiki() {
-  local karpeta=$1 mapa=OFF egoera=0
-  [ "${2:-}" != mapa ] || mapa=ON
+  local karpeta=$1 mapa=OFF egoera=0 konpiladorea=()
+  # The map's entry is GCC's: its optimiser recompiles the link's code
+  # with the link's options.
+  [ "${2:-}" != mapa ] || mapa=ON konpiladorea=(-D CMAKE_CXX_COMPILER=g++)
   cp -R "$proiektua" "$karpeta/iturria"
   (
     export ZERRENDA_MARKA=$karpeta/marka
     cd "$karpeta/iturria" &&
-      cmake -G Ninja -S . -B eraikuntza -D "PROBA_MAPA=$mapa" &&
+      cmake -G Ninja -S . -B eraikuntza -D "PROBA_MAPA=$mapa" "${konpiladorea[@]}" &&
       cmake --build eraikuntza &&
       ctest --test-dir eraikuntza --output-on-failure &&
       cmake --install eraikuntza --prefix "$karpeta/instalatua" &&

@@ -294,8 +294,12 @@ lerro_bat() {
 # quote, a semicolon, a '|', a '#', a bracket, a '${' in the path), the
 # matrix, and a row run alone, say so in one line and run nothing; the row
 # is skipped outside CI and fails under it.
+# shellcheck source=../../ezarpenak/bide_araua.sh
+. "$erroa/ezarpenak/bide_araua.sh"
 for zer in "\\" '"' ';' '|' '#' '<' '>' '[' ']' "\${"; do
   ezina="$lana/ezin ${zer} da"
+  # Only what this CMake cannot take ('#' it takes from 3.31 on).
+  bide_araua cmake "$ezina" >/dev/null || continue
   kopia "$ezina"
   egoera=0
   env -u CI ZERRENDA_TAULA="$lana/taula.txt" ZERRENDA_BERTSIOA=bookworm \
