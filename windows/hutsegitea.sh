@@ -41,6 +41,9 @@ case $irteera in
     if [ -s "$lana/hodi_itxia" ]; then
       echo "FAIL: $(basename "$hodi_itxia") could not run the program (status $egoera):"
       cat "$lana/hodi_itxia"
+      echo "The program's standard error:"
+      od -c "$lana/errorea"
+      wine_egunkaria
       exit 1
     fi
     ;;
@@ -50,11 +53,16 @@ case $irteera in
     ;;
 esac
 
-printf '\r\nraised irteera_akatsa : %s\r\n' "$testua" >"$lana/espero"
-if ! cmp -s "$lana/errorea" "$lana/espero"; then
-  echo "FAIL: standard error is not the report of '$testua'; it holds:"
-  od -c "$lana/errorea" | head -n 20
+# hutsa_erakutsi MESSAGE: the failure, with all the run left to read: its
+# status, its whole standard error, and what wine's own processes wrote.
+hutsa_erakutsi() {
+  echo "FAIL: $1"
+  echo "Status $egoera; standard error:"
+  od -c "$lana/errorea"
+  wine_egunkaria
   exit 1
-fi
-[ "$egoera" -eq 1 ] || { echo "FAIL: status $egoera, expected 1"; exit 1; }
+}
+printf '\r\nraised irteera_akatsa : %s\r\n' "$testua" >"$lana/espero"
+cmp -s "$lana/errorea" "$lana/espero" || hutsa_erakutsi "standard error is not the report of '$testua'"
+[ "$egoera" -eq 1 ] || hutsa_erakutsi "status $egoera, expected 1"
 echo "stdout $irteera: status 1, report: raised irteera_akatsa : $testua"

@@ -16,3 +16,28 @@
 wine_deia() {
   env -u TMPDIR "$@"
 }
+
+# A command of the test's own that fails, and so ends it under set -e,
+# says which it was and its status: a test never ends without a word.
+set -E
+trap 'echo "FAIL: line $LINENO of ${BASH_SOURCE[0]##*/}: $BASH_COMMAND: status $?"' ERR
+
+# What wine's own processes (its server, services.exe, winedevice.exe...)
+# write goes to ZERRENDA_WINE_EGUNKARIA, the file wine_aurrizkia.sh started
+# them with, not to a test's standard error. wine_egunkaria, called where a
+# test fails, shows what they wrote since this script sourced this file.
+wine_egunkaria_neurria=$(stat -c %s "${ZERRENDA_WINE_EGUNKARIA:-/dev/null}" 2>/dev/null || echo 0)
+wine_egunkaria() {
+  local egunkaria=${ZERRENDA_WINE_EGUNKARIA:-} berria
+  if [ -z "$egunkaria" ] || [ ! -f "$egunkaria" ]; then
+    echo "no log of wine's own processes (ZERRENDA_WINE_EGUNKARIA '$egunkaria')"
+    return 0
+  fi
+  berria=$(tail -c +"$((wine_egunkaria_neurria + 1))" "$egunkaria")
+  if [ -z "$berria" ]; then
+    echo "wine's own processes wrote nothing meanwhile in $egunkaria"
+  else
+    echo "what wine's own processes wrote meanwhile in $egunkaria:"
+    printf '%s\n' "$berria"
+  fi
+}
