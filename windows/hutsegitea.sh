@@ -25,19 +25,24 @@ exekutagarria_atera "$zipa" "$izena"
 egoera=0
 case $irteera in
   betea)
-    wine_deia wine "$programa" >/dev/full 2>"$lana/errorea" || egoera=$?
+    wine_abiatu /dev/full "$lana/errorea" wine "$programa" || egoera=$?
     ;;
   ostalaria)
-    # The reader, a subshell that exits at once, is waited for: when the
-    # run starts, the pipe has no reader left.
-    exec {hodia}> >(exit 0)
-    wait $!
-    wine_deia wine "$programa" 1>&"$hodia" 2>"$lana/errorea" || egoera=$?
+    # A FIFO opened for reading and writing, then for writing, and its
+    # first descriptor closed: when the run starts, the pipe has a writer
+    # and no reader, and no process is waited for. (A reader that exits,
+    # waited for by `wait $!`, failed now and then under load: bash had
+    # already reaped it.)
+    mkfifo "$lana/hodia"
+    exec {bietara}<>"$lana/hodia"
+    exec {hodia}>"$lana/hodia"
+    exec {bietara}<&-
+    wine_abiatu - "$lana/errorea" wine "$programa" 1>&"$hodia" || egoera=$?
     exec {hodia}>&-
     ;;
   windows)
-    (cd "$lana/$izena" && wine_deia wine "$hodi_itxia" erakutsi_zerrenda.exe) \
-      >"$lana/errorea" 2>"$lana/hodi_itxia" || egoera=$?
+    (cd "$lana/$izena" && wine_abiatu "$lana/errorea" "$lana/hodi_itxia" wine "$hodi_itxia" erakutsi_zerrenda.exe) ||
+      egoera=$?
     if [ -s "$lana/hodi_itxia" ]; then
       echo "FAIL: $(basename "$hodi_itxia") could not run the program (status $egoera):"
       cat "$lana/hodi_itxia"

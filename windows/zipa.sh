@@ -59,7 +59,7 @@ done
 
 exekutatu() {  # exekutatu ARG...: runs the unzipped program from its folder
   local egoera=0
-  (cd "$karpeta" && wine_deia wine ./erakutsi_zerrenda.exe "$@") >"$lana/irteera" 2>"$lana/errorea" || egoera=$?
+  (cd "$karpeta" && wine_abiatu "$lana/irteera" "$lana/errorea" wine ./erakutsi_zerrenda.exe "$@") || egoera=$?
   local hutsa=
   if ! cmp "$lana/irteera" "$lagina"; then
     hutsa="$(wc -c <"$lana/irteera") bytes out, unlike $lagina"
