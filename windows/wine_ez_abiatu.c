@@ -8,23 +8,25 @@
  * runs. The address is taken in the first process that finds no file
  * ZERRENDA_EZ_ABIATU, which it makes with its id (the first run fails, the
  * next starts), or always when that is "beti". */
-#include <stdio.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+// Whether this process runs wine64, not its shell wrapper.
 static int wine_da(void) {
   char bidea[4096];
   const ssize_t luzera = readlink("/proc/self/exe", bidea, sizeof bidea - 1);
   if (luzera < 0) return 0;
   bidea[luzera] = '\0';
-  const char *izena = strrchr(bidea, '/');
+  const char* izena = strrchr(bidea, '/');
   return strcmp(izena ? izena + 1 : bidea, "wine64") == 0;
 }
 
-static void lerroa_gehitu(const char *fitxategia, int bandera) {
+// Adds this process's id as a line to FILE, opened with FLAG as well.
+static void lerroa_gehitu(const char* fitxategia, int bandera) {
   const int fd = open(fitxategia, O_WRONLY | O_CREAT | bandera, 0600);
   if (fd < 0) return;
   char lerroa[32];
@@ -34,8 +36,8 @@ static void lerroa_gehitu(const char *fitxategia, int bandera) {
 }
 
 // Whether FILE holds this process's id, as lerroa_gehitu wrote it.
-static int gurea_da(const char *fitxategia) {
-  FILE *f = fopen(fitxategia, "r");
+static int gurea_da(const char* fitxategia) {
+  FILE* f = fopen(fitxategia, "r");
   if (!f) return 0;
   long id = -1;
   const int irakurrita = fscanf(f, "%ld", &id);
@@ -45,13 +47,13 @@ static int gurea_da(const char *fitxategia) {
 
 __attribute__((constructor)) static void wine_ez_abiatu(void) {
   if (!wine_da()) return;
-  const char *kontua = getenv("ZERRENDA_ABIARAZPENAK");
+  const char* kontua = getenv("ZERRENDA_ABIARAZPENAK");
   if (kontua) lerroa_gehitu(kontua, O_APPEND);
-  const char *noiz = getenv("ZERRENDA_EZ_ABIATU");
+  const char* noiz = getenv("ZERRENDA_EZ_ABIATU");
   if (!noiz) return;
   if (strcmp(noiz, "beti") != 0) {
     if (access(noiz, F_OK) != 0) lerroa_gehitu(noiz, O_EXCL);
     if (!gurea_da(noiz)) return;
   }
-  mmap((void *)0x7ffe0000, 0x10000, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+  mmap((void*)0x7ffe0000, 0x10000, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
 }
