@@ -53,14 +53,20 @@ espero=$(printf '%s\n' \
   "OriginalFilename=$programa_izena.exe" \
   "ProductName=$programa_izena" \
   "ProductVersion=$bertsioa")
-irakurri() {  # irakurri WHAT: runs BALIABIDEAK over the unzipped program
-  (cd "$(dirname "$programa")" && wine_deia wine "$baliabideak" "$1" "$(basename "$programa")")
+irakurri() {  # irakurri WHAT OUT: runs BALIABIDEAK over the unzipped program
+  (cd "$(dirname "$programa")" && wine_abiatu "$2" "$lana/errorea" wine "$baliabideak" "$1" "$(basename "$programa")")
 }
-if ! irakurri bertsioa >"$lana/bertsioa" 2>"$lana/errorea" || [ -s "$lana/errorea" ]; then
-  echo "FAIL: the version resource could not be read:"
+# ezin_irakurri WHAT STATUS: BALIABIDEAK could not read WHAT; its status,
+# its whole standard error, and what wine's own processes wrote.
+ezin_irakurri() {
+  echo "FAIL: $1 could not be read (status $2):"
   cat "$lana/errorea"
+  wine_egunkaria
   exit 1
-fi
+}
+egoera=0
+irakurri bertsioa "$lana/bertsioa" || egoera=$?
+if [ "$egoera" -ne 0 ] || [ -s "$lana/errorea" ]; then ezin_irakurri "the version resource" "$egoera"; fi
 # The resource's strings, as Windows hands them on, with CR LF ends.
 ondorioa=$(tr -d '\r' <"$lana/bertsioa")
 if [ "$ondorioa" != "$espero" ]; then
@@ -71,11 +77,8 @@ if [ "$ondorioa" != "$espero" ]; then
   txarrak=1
 fi
 
-if ! irakurri manifestua >"$lana/manifestua" 2>"$lana/errorea" || [ -s "$lana/errorea" ]; then
-  echo "FAIL: the manifest could not be read:"
-  cat "$lana/errorea"
-  exit 1
-fi
+irakurri manifestua "$lana/manifestua" || egoera=$?
+if [ "$egoera" -ne 0 ] || [ -s "$lana/errorea" ]; then ezin_irakurri "the manifest" "$egoera"; fi
 manifestua=$(tr -s ' \t\r\n' ' ' <"$lana/manifestua")
 # Each a piece of XML the manifest must hold, with what it stands for.
 while IFS='|' read -r zatia zer; do

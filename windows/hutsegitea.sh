@@ -25,22 +25,30 @@ exekutagarria_atera "$zipa" "$izena"
 egoera=0
 case $irteera in
   betea)
-    wine_deia wine "$programa" >/dev/full 2>"$lana/errorea" || egoera=$?
+    wine_abiatu /dev/full "$lana/errorea" wine "$programa" || egoera=$?
     ;;
   ostalaria)
-    # The reader, a subshell that exits at once, is waited for: when the
-    # run starts, the pipe has no reader left.
-    exec {hodia}> >(exit 0)
-    wait $!
-    wine_deia wine "$programa" 1>&"$hodia" 2>"$lana/errorea" || egoera=$?
+    # A FIFO opened for reading and writing, then for writing, and its
+    # first descriptor closed: when the run starts, the pipe has a writer
+    # and no reader, and no process is waited for. (A reader that exits,
+    # waited for by `wait $!`, failed now and then under load: bash had
+    # already reaped it.)
+    mkfifo "$lana/hodia"
+    exec {bietara}<>"$lana/hodia"
+    exec {hodia}>"$lana/hodia"
+    exec {bietara}<&-
+    wine_abiatu - "$lana/errorea" wine "$programa" 1>&"$hodia" || egoera=$?
     exec {hodia}>&-
     ;;
   windows)
-    (cd "$lana/$izena" && wine_deia wine "$hodi_itxia" erakutsi_zerrenda.exe) \
-      >"$lana/errorea" 2>"$lana/hodi_itxia" || egoera=$?
+    (cd "$lana/$izena" && wine_abiatu "$lana/errorea" "$lana/hodi_itxia" wine "$hodi_itxia" erakutsi_zerrenda.exe) ||
+      egoera=$?
     if [ -s "$lana/hodi_itxia" ]; then
       echo "FAIL: $(basename "$hodi_itxia") could not run the program (status $egoera):"
       cat "$lana/hodi_itxia"
+      echo "The program's standard error:"
+      od -c "$lana/errorea"
+      wine_egunkaria
       exit 1
     fi
     ;;
@@ -50,11 +58,16 @@ case $irteera in
     ;;
 esac
 
-printf '\r\nraised irteera_akatsa : %s\r\n' "$testua" >"$lana/espero"
-if ! cmp -s "$lana/errorea" "$lana/espero"; then
-  echo "FAIL: standard error is not the report of '$testua'; it holds:"
-  od -c "$lana/errorea" | head -n 20
+# hutsa_erakutsi MESSAGE: the failure, with all the run left to read: its
+# status, its whole standard error, and what wine's own processes wrote.
+hutsa_erakutsi() {
+  echo "FAIL: $1"
+  echo "Status $egoera; standard error:"
+  od -c "$lana/errorea"
+  wine_egunkaria
   exit 1
-fi
-[ "$egoera" -eq 1 ] || { echo "FAIL: status $egoera, expected 1"; exit 1; }
+}
+printf '\r\nraised irteera_akatsa : %s\r\n' "$testua" >"$lana/espero"
+cmp -s "$lana/errorea" "$lana/espero" || hutsa_erakutsi "standard error is not the report of '$testua'"
+[ "$egoera" -eq 1 ] || hutsa_erakutsi "status $egoera, expected 1"
 echo "stdout $irteera: status 1, report: raised irteera_akatsa : $testua"

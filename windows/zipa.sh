@@ -59,17 +59,23 @@ done
 
 exekutatu() {  # exekutatu ARG...: runs the unzipped program from its folder
   local egoera=0
-  (cd "$karpeta" && wine_deia wine ./erakutsi_zerrenda.exe "$@") >"$lana/irteera" 2>"$lana/errorea" || egoera=$?
+  (cd "$karpeta" && wine_abiatu "$lana/irteera" "$lana/errorea" wine ./erakutsi_zerrenda.exe "$@") || egoera=$?
+  local hutsa=
   if ! cmp "$lana/irteera" "$lagina"; then
-    echo "FAIL: with arguments '$*', $(wc -c <"$lana/irteera") bytes out, unlike $lagina"
-    exit 1
+    hutsa="$(wc -c <"$lana/irteera") bytes out, unlike $lagina"
+  elif [ -s "$lana/errorea" ]; then
+    hutsa="standard error is not empty"
+  elif [ "$egoera" -ne 0 ]; then
+    hutsa="status $egoera"
   fi
-  if [ -s "$lana/errorea" ]; then
-    echo "FAIL: with arguments '$*', standard error holds:"
-    od -c "$lana/errorea" | head -n 20
-    exit 1
-  fi
-  [ "$egoera" -eq 0 ] || { echo "FAIL: with arguments '$*', status $egoera"; exit 1; }
+  [ -n "$hutsa" ] || return 0
+  # All the run left to read: its status, its whole standard error, and
+  # what wine's own processes wrote.
+  echo "FAIL: with arguments '$*', $hutsa"
+  echo "Status $egoera; standard error:"
+  od -c "$lana/errorea"
+  wine_egunkaria
+  exit 1
 }
 exekutatu
 exekutatu --help -v ''
