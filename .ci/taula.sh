@@ -240,6 +240,33 @@ taula_irakurri() {
   done
 }
 
+# argumentuak_egiaztatu USAGE WORDS ARG...: the arguments of a script that
+# takes rows (the table read first). Asked for help (an ARG -h or --help),
+# it prints USAGE and the rows on stdout, and the script ends 0; at an ARG
+# that is neither a row nor one of WORDS, it says so, with USAGE and the
+# rows, on stderr, and the script ends 2.
+argumentuak_egiaztatu() {
+  local erabilera=$1 hitza argumentua
+  local -a hitzak
+  read -r -a hitzak <<<"$2"
+  shift 2
+  for argumentua; do
+    case $argumentua in -h | --help) erabilera_idatzi "$erabilera"; exit 0 ;; esac
+  done
+  for argumentua; do
+    for hitza in "${hitzak[@]}"; do
+      [ "$argumentua" != "$hitza" ] || continue 2
+    done
+    [ -z "$argumentua" ] || [ -z "${agindua[$argumentua]+x}" ] || continue
+    { echo "$0: no row '$argumentua'"; erabilera_idatzi "$erabilera"; } >&2
+    exit 2
+  done
+}
+# erabilera_idatzi USAGE: USAGE, then the rows of the table.
+erabilera_idatzi() {
+  printf '%s\nthe rows are: %s\n' "$1" "${errenkadak[*]}"
+}
+
 # arku_oharra NAME SHIPS: empty when this release ships architecture
 # NAME, else who does, for the row's result to say: the releases that ship
 # it as a release architecture, or "port", Debian's ports, which build it
