@@ -16,7 +16,9 @@
 #   muga[ROW]          its time limit, in seconds;
 #   oharra[ROW]        what its result should add (empty for most rows);
 #   bertsio_errenkadak the rows that run the matrix on another release;
-#   bertsio_hau        this machine's Debian release (its codename);
+#   bertsio_hau        this machine's Debian release (its codename, as
+#                      debian_bertsioa gives it: ZERRENDA_BERTSIOA names
+#                      another);
 #   tripleta[ARCH], qemua[ARCH]   each architecture's triplet and emulator
 #                      ("-" where nothing here can run its programs);
 #   deb_arkitekturak   the architectures this release ships, for which the
@@ -34,6 +36,10 @@
 #                                 emulator of every architecture this
 #                                 release ships.
 
+# The release this machine runs is decided once, by debian_bertsioa.
+# shellcheck source=../test/egiaztapenak/lagungarriak.sh
+. "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/../test/egiaztapenak/lagungarriak.sh"
+
 # shellcheck disable=SC2034 # the tables are for the scripts that source this
 taula_irakurri() {
   local fitxategia lerroa zenbakia=0 mota izena zatiak=() i
@@ -47,7 +53,10 @@ taula_irakurri() {
   deb_arkitekturak=()
   declare -gA agindua=() paketeak=() aukerakoak=() oharra=() muga=() bertsio_zenbakia=() tripleta=() qemua=()
   declare -gA beste_nonbait=() proba_bertsioa=()
-  bertsio_hau=${ZERRENDA_BERTSIOA:-$(. /etc/os-release && echo "${VERSION_CODENAME:-}")}
+  # An os-release that names no codename names none of the table's
+  # releases.
+  # shellcheck disable=SC2119 # this machine's os-release
+  bertsio_hau=$(debian_bertsioa) || bertsio_hau=
 
   okerra() {  # okerra MESSAGE: the table cannot be read on; says where
     echo "$fitxategia:$zenbakia: $1: $lerroa" >&2
@@ -229,6 +238,33 @@ taula_irakurri() {
         ;;
     esac
   done
+}
+
+# argumentuak_egiaztatu USAGE WORDS ARG...: the arguments of a script that
+# takes rows (the table read first). Asked for help (an ARG -h or --help),
+# it prints USAGE and the rows on stdout, and the script ends 0; at an ARG
+# that is neither a row nor one of WORDS, it says so, with USAGE and the
+# rows, on stderr, and the script ends 2.
+argumentuak_egiaztatu() {
+  local erabilera=$1 hitza argumentua
+  local -a hitzak
+  read -r -a hitzak <<<"$2"
+  shift 2
+  for argumentua; do
+    case $argumentua in -h | --help) erabilera_idatzi "$erabilera"; exit 0 ;; esac
+  done
+  for argumentua; do
+    for hitza in "${hitzak[@]}"; do
+      [ "$argumentua" != "$hitza" ] || continue 2
+    done
+    [ -z "$argumentua" ] || [ -z "${agindua[$argumentua]+x}" ] || continue
+    { echo "$0: no row '$argumentua'"; erabilera_idatzi "$erabilera"; } >&2
+    exit 2
+  done
+}
+# erabilera_idatzi USAGE: USAGE, then the rows of the table.
+erabilera_idatzi() {
+  printf '%s\nthe rows are: %s\n' "$1" "${errenkadak[*]}"
 }
 
 # arku_oharra NAME SHIPS: empty when this release ships architecture

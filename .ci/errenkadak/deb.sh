@@ -113,7 +113,7 @@ echo "the row's temporary folder, for the roots and sbuild's sessions: $aldi_bat
 # clean root of it can be made: the mirror's Release file says so at once,
 # before the roots are started. Where it cannot be fetched, mmdebstrap
 # says why (erroa.sh).
-banaketa=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+banaketa_ezarri
 ispilua=$(debian_ispilua)
 release_fitxategia=$aldi_baterakoa/Release
 if /usr/lib/apt/apt-helper download-file "$ispilua/dists/$banaketa/Release" "$release_fitxategia" \

@@ -103,5 +103,42 @@ done <<'TAULA'
 /srv/a\nb|0|a newline
 TAULA
 
+# The release, as its callers take it: ZERRENDA_BERTSIOA names the root
+# that erroa.sh asks mmdebstrap for (a stand-in, first on PATH, that
+# writes down its arguments: ... RELEASE DEST MIRROR), whichever release
+# this machine runs, and the architectures the table's reader
+# gives the package's row (mips64el is bookworm's, riscv64 trixie's).
+mkdir -p "$lana/bin"
+cat >"$lana/bin/mmdebstrap" <<'MMDEBSTRAP'
+#!/bin/sh
+printf '%s\n' "$@" >"$ZERRENDA_PROBA_ARGUMENTUAK"
+while [ "$#" -gt 2 ]; do shift; done
+: >"$1"
+MMDEBSTRAP
+chmod +x "$lana/bin/mmdebstrap"
+for bertsioa in bookworm trixie; do
+  if ! PATH=$lana/bin:$PATH ZERRENDA_BERTSIOA=$bertsioa ZERRENDA_PROBA_ARGUMENTUAK=$lana/argumentuak \
+    ZERRENDA_DEBIAN_ISPILUA=http://ispilua.invalid/debian \
+    bash "$hemen/../../.ci/errenkadak/deb/erroa.sh" buildd "$lana/erroa" >"$lana/erroa.out" 2>&1; then
+    echo "FAIL: erroa.sh under ZERRENDA_BERTSIOA=$bertsioa failed:"
+    cat "$lana/erroa.out"
+    huts=1
+  elif [ "$(grep -B 1 -xF "$lana/erroa" "$lana/argumentuak" | head -n 1)" != "$bertsioa" ]; then
+    echo "FAIL: erroa.sh under ZERRENDA_BERTSIOA=$bertsioa asked mmdebstrap for:"
+    cat "$lana/argumentuak"
+    huts=1
+  fi
+done
+deb_arkuak() { ZERRENDA_BERTSIOA=$1 bash "$hemen/../../.ci/taula.sh" deb-arch | awk '{print $1}' | paste -sd' ' -; }
+case " $(deb_arkuak bookworm) " in
+  *" mips64el "*" s390x "*) ;;
+  *) echo "FAIL: taula.sh deb-arch under ZERRENDA_BERTSIOA=bookworm: $(deb_arkuak bookworm)"; huts=1 ;;
+esac
+case " $(deb_arkuak trixie) " in
+  *" mips64el "*) echo "FAIL: taula.sh deb-arch under ZERRENDA_BERTSIOA=trixie: $(deb_arkuak trixie)"; huts=1 ;;
+  *" riscv64 "*) ;;
+  *) echo "FAIL: taula.sh deb-arch under ZERRENDA_BERTSIOA=trixie: $(deb_arkuak trixie)"; huts=1 ;;
+esac
+
 [ "$huts" -eq 0 ] || exit 1
-echo "lagungarriak.sh of the package row: probak_denak, probarik_ez and lehen_akatsa read the logs as they say; iraungia finds a Release file past its date, and bide_araua sbuild a path that is not plain"
+echo "lagungarriak.sh of the package row: probak_denak, probarik_ez and lehen_akatsa read the logs as they say; iraungia finds a Release file past its date, and bide_araua sbuild a path that is not plain; erroa.sh and taula.sh take ZERRENDA_BERTSIOA's release"

@@ -171,6 +171,21 @@ berdinak_dira() {
   return 1
 }
 
+# debian_bertsioa [OS_RELEASE]: this machine's Debian release, its
+# codename, as every part of the gate takes it: ZERRENDA_BERTSIOA where it
+# is set (the matrix's own tests name a release so), else VERSION_CODENAME
+# of OS_RELEASE (/etc/os-release by default). Status 1, and nothing
+# printed, where neither names one.
+debian_bertsioa() {
+  local izena=${ZERRENDA_BERTSIOA:-}
+  if [ -z "$izena" ] && [ -r "${1:-/etc/os-release}" ]; then
+    # shellcheck disable=SC1090,SC1091 # the system's file, read as it means to be
+    izena=$(. "${1:-/etc/os-release}" && echo "${VERSION_CODENAME:-}")
+  fi
+  [ -n "$izena" ] || return 1
+  echo "$izena"
+}
+
 # ci_da: whether this run is CI's (CI set to true, 1 or yes, as CI services
 # set it). Under CI every tool has been installed, so a check that cannot
 # run is a fault of the run, not of the machine.

@@ -8,7 +8,8 @@
 # mode, so as root too), or one it cannot make a folder in, and otherwise
 # makes a folder of mode 0755 there, which aldi_baterako_karpeta_kendu
 # removes; muntaketak lists the mount points at and under folders whose
-# paths hold a space or a backslash, as paths, the deepest first.
+# paths hold a space or a backslash, as paths, the deepest first;
+# debian_bertsioa takes ZERRENDA_BERTSIOA before os-release's codename.
 set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=lagungarriak.sh
@@ -157,4 +158,28 @@ $lana/beste bat"
 $irteera
 not:
 $espero"
-echo "lagungarriak.sh: berdinak_dira, huts_egin, etxea_eraikuntzan, deskriptoreak_itxi, aldi_baterako_karpeta and muntaketak as they say"
+# debian_bertsioa over small os-release files: ZERRENDA_BERTSIOA first,
+# else the file's VERSION_CODENAME, else status 1 and nothing said.
+# OS_RELEASE|ZERRENDA_BERTSIOA|STATUS|OUTPUT; "-" for no variable.
+printf 'ID=debian\nVERSION_CODENAME=bookworm\nVERSION_ID="12"\n' >"$lana/os-release"
+printf 'ID=debian\nPRETTY_NAME="Debian GNU/Linux sid"\n' >"$lana/os-release.izenik_gabe"
+while IFS='|' read -r fitxategia aldagaia espero_egoera espero_irteera; do
+  egoera=0
+  irteera=$(
+    unset ZERRENDA_BERTSIOA
+    [ "$aldagaia" = - ] || export ZERRENDA_BERTSIOA=$aldagaia
+    debian_bertsioa "$lana/$fitxategia"
+  ) || egoera=$?
+  if [ "$egoera" -ne "$espero_egoera" ] || [ "$irteera" != "$espero_irteera" ]; then
+    huts "debian_bertsioa of $fitxategia under ZERRENDA_BERTSIOA=$aldagaia: status $egoera, '$irteera'; not $espero_egoera, '$espero_irteera'"
+  fi
+done <<'TAULA'
+os-release|-|0|bookworm
+os-release|trixie|0|trixie
+os-release.izenik_gabe|-|1|
+os-release.izenik_gabe|forky|0|forky
+ez_dago|-|1|
+ez_dago|trixie|0|trixie
+TAULA
+
+echo "lagungarriak.sh: berdinak_dira, huts_egin, etxea_eraikuntzan, deskriptoreak_itxi, aldi_baterako_karpeta, muntaketak and debian_bertsioa as they say"

@@ -47,7 +47,7 @@ ci_balioa="it's \`touch markatua\` \$HOME \\\\"
 aldi=$lana/aldi$ehunekoak
 paketeak=$bitxia/paketeak
 proba_erroa=$bitxia/proba.tar.gz
-banaketa=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+banaketa_ezarri
 mkdir -p "$paketeak/iturria" "$bitxia/etxea" "$aldi" "$lana/bin"
 dsc=$paketeak/iturria/${paketea}_$bertsioa.dsc
 printf 'Format: 3.0 (quilt)\nSource: %s\nFiles:\n 0123456789abcdef0123456789abcdef 6 %s\n' \

@@ -45,7 +45,7 @@ proba_erroa=${5:-}
 [ "$arkitektura" != - ] || arkitektura=$(dpkg --print-architecture)
 [ "$profilak" != - ] || profilak=
 aldi=${ZERRENDA_ALDI:?the temporary folder of the row}
-banaketa=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+banaketa_ezarri
 
 rm -rf "$irteera"
 mkdir -p "$irteera/egunkariak"

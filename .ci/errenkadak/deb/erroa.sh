@@ -25,7 +25,7 @@ case $aldaera in
   *) echo "usage: $0 buildd|proba DEST" >&2; exit 2 ;;
 esac
 if [ "$(id -u)" -eq 0 ]; then aukerak+=(--mode=root); else aukerak+=(--mode=unshare); fi
-banaketa=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+banaketa_ezarri
 egunkaria=$helburua.log
 if ! TMPDIR=$(dirname "$helburua") mmdebstrap "${aukerak[@]}" "$banaketa" "$helburua" \
   "$(debian_ispilua)" >"$egunkaria" 2>&1; then

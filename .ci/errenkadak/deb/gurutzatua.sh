@@ -33,7 +33,7 @@ hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 . "$hemen/lagungarriak.sh"
 paketearen_datuak "$iturburua"
 karpeta=$irteera/gurutzatua
-banaketa=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+banaketa_ezarri
 ispilua=$(debian_ispilua)
 if [ "$(id -u)" -eq 0 ]; then mm_modua=root; else mm_modua=unshare; fi
 command -v mmdebstrap >/dev/null 2>&1 || saltatu "mmdebstrap is not installed"

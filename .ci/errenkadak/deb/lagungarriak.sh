@@ -34,6 +34,18 @@ erabiltzaile_izen_eremua() {
   return "$egoera"
 }
 
+# banaketa_ezarri: sets banaketa, the Debian release this machine runs
+# (debian_bertsioa), whose roots the steps make and build in; where
+# nothing names one, the step fails, saying so.
+# shellcheck disable=SC2034 # set for the caller
+banaketa_ezarri() {
+  # shellcheck disable=SC2119 # this machine's os-release
+  banaketa=$(debian_bertsioa) || {
+    echo "FAIL: neither ZERRENDA_BERTSIOA nor /etc/os-release names the Debian release this machine runs"
+    exit 1
+  }
+}
+
 # debian_ispilua: the Debian archive this machine's apt uses, which is
 # known to be reachable; ZERRENDA_DEBIAN_ISPILUA names another.
 debian_ispilua() {
