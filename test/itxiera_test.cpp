@@ -4,12 +4,21 @@
 // report the loss of the last bytes only there.
 
 #include <gtest/gtest.h>
+#include <link.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <ostream>
 #include <regex>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "espero.hpp"
@@ -49,18 +58,118 @@ class Itxiera : public ::testing::Test {
   }
 };
 
-// The calls the program makes itself. Under an emulator, strace also sees
-// the emulator's own memory management (qemu's allocator may call brk or
-// mmap between two of the program's calls) and the wake-ups of its own
-// threads (qemu 10 wakes one with futex after the guest's last call),
-// which the program, one thread, never makes at its end: those are left
-// out. A native run's trace is taken whole.
+// The emulator that runs the program, as a run of it shows: the file that
+// the kernel runs for it, when that is not the program's own; empty when
+// the kernel runs the program itself. The build's word (its emulator, from
+// CMake) is not enough: a package's cross build names none, and the kernel
+// still runs the program through qemu-user (binfmt_misc).
+const std::string& emulatzailea_exekuzioan() {
+  static const std::string bidea = [] {
+    std::string duena = exekutatzen_duena(programa());
+    return std::filesystem::equivalent(duena, exekutagarria) ? std::string{} : duena;
+  }();
+  return bidea;
+}
+
+// The calls the program makes itself. Under an emulator, strace sees the
+// emulator's calls, not the program's: the program's own reach the kernel
+// as the same calls (write, close, exit_group), but beside them come the
+// emulator's memory management (qemu's allocator may call brk or mmap
+// between two of the program's calls, and at its exit) and the locks and
+// wake-ups of its own threads (futex), which the program, one thread,
+// never makes at its end. Those are left out, and the test says so: that
+// the program itself makes none of them at its end is checked only where
+// it runs on the kernel. A native run's trace is taken whole.
 std::vector<std::string> programaren_deiak(const std::string& aztarna) {
   std::vector<std::string> d = aztarnaren_deiak(aztarna);
-  if (emulatzailea.empty()) return d;
+  if (emulatzailea_exekuzioan().empty()) return d;
+  std::cout << "[   NOTE   ] the program runs under " << emulatzailea_exekuzioan()
+            << ": brk, mmap, munmap, mprotect, madvise, mremap and futex are the emulator's too, and are "
+               "left out\n";
+  ::testing::Test::RecordProperty("emulatzailea", emulatzailea_exekuzioan());
   const std::regex emulatzailearena{R"(^(brk|mmap|munmap|mprotect|madvise|mremap|futex)\(.*)"};
   std::erase_if(d, [&](const std::string& deia) { return std::regex_match(deia, emulatzailearena); });
   return d;
+}
+
+// What runs is told from the run, not from the command. A script whose
+// interpreter is the program runs the program, not the script (or, for
+// another architecture's program, the emulator that the kernel runs for
+// it, as for the program itself); a build that names an emulator to CMake
+// runs the program through that emulator; a program started through its
+// dynamic loader runs the loader. Neither is ever the test program, which
+// only forks them.
+class ExekutatzenDuena : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    aldia_ = std::filesystem::temp_directory_path() / "zerrenda-exekutatzen-duena-XXXXXX";
+    std::string txantiloia = aldia_.string();
+    ASSERT_NE(mkdtemp(txantiloia.data()), nullptr) << std::strerror(errno);
+    aldia_ = txantiloia;
+  }
+  void TearDown() override {
+    std::error_code ez_ikusia;
+    std::filesystem::remove_all(aldia_, ez_ikusia);
+  }
+
+  // The test program's own dynamic loader, as its PT_INTERP names it, or
+  // empty for a static test program.
+  static std::string lotzailea() {
+    std::string bidea;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* datuak) {
+          for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
+            if (info->dlpi_phdr[i].p_type == PT_INTERP) {
+              *static_cast<std::string*>(datuak) =
+                  reinterpret_cast<const char*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
+            }
+          }
+          return 1;  // the first object is the program itself
+        },
+        &bidea);
+    return bidea;
+  }
+
+  std::filesystem::path aldia_;
+};
+
+bool fitxategi_bera(const std::string& a, std::string_view b) {
+  return std::filesystem::equivalent(a, std::filesystem::path{b});
+}
+
+TEST_F(ExekutatzenDuena, SkriptarenProgramaEdoEraikuntzarenEmulatzailea) {
+  const std::string programarena = exekutatzen_duena(programa());
+  // The link's target, as read: an emulator running this test program
+  // gives that program's path for it, and would give its own to stat.
+  EXPECT_FALSE(fitxategi_bera(programarena, std::filesystem::read_symlink("/proc/self/exe").string()))
+      << programarena;
+  if (!emulatzailea.empty()) {
+    // A script's one interpreter could not be the emulator and its options.
+    EXPECT_TRUE(fitxategi_bera(programarena, emulatzailea[0])) << programarena;
+    return;
+  }
+  const std::filesystem::path skripta = aldia_ / "skripta";
+  {
+    std::ofstream f{skripta};
+    f << "#!" << exekutagarria << "\n";
+    ASSERT_TRUE(f.flush()) << skripta;
+  }
+  std::filesystem::permissions(skripta, std::filesystem::perms::owner_all);
+  const std::string skriptarena = exekutatzen_duena({skripta.string()});
+  EXPECT_TRUE(fitxategi_bera(skriptarena, programarena)) << skriptarena << " / " << programarena;
+  EXPECT_FALSE(fitxategi_bera(skriptarena, skripta.string())) << skriptarena;
+}
+
+// Only where the checks build a dynamic copy of the program (CMakeLists.txt
+// leaves it out elsewhere), linked for the same loader as this program.
+TEST_F(ExekutatzenDuena, LotzailearenBidezLotzailea) {
+  ASSERT_NE(dinamikoa, nullptr) << "this build has no dynamic copy of the program";
+  const std::string programa_dinamikoa = dinamikoa != nullptr ? dinamikoa : "";
+  const std::string lotzaile = lotzailea();
+  ASSERT_FALSE(lotzaile.empty()) << "this test program has no dynamic loader";
+  const std::string duena = exekutatzen_duena({lotzaile, programa_dinamikoa});
+  EXPECT_TRUE(fitxategi_bera(duena, lotzaile)) << duena;
+  EXPECT_FALSE(fitxategi_bera(duena, programa_dinamikoa)) << duena;
 }
 
 // After the line end that completes the last line, the program makes one

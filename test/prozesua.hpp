@@ -67,6 +67,14 @@ struct emaitza {
 // another architecture.
 [[nodiscard]] std::vector<std::string> programa();
 
+// The file that the kernel runs when `exekutatzekoa` (argv, from argv[0])
+// starts, as /proc/PID/exe names it once the exec is done: the program's
+// own, or the emulator's that runs it, whether the command names one or
+// the kernel chose it (binfmt_misc, for another architecture's program).
+// The program must write to stdout before it ends, as the program under
+// test does: it is looked at while its first write waits.
+[[nodiscard]] std::string exekutatzen_duena(const std::vector<std::string>& exekutatzekoa);
+
 // Whether a program of that name is on PATH.
 [[nodiscard]] bool badago_bidean(const std::string& izena);
 
