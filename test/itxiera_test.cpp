@@ -172,6 +172,20 @@ TEST_F(ExekutatzenDuena, LotzailearenBidezLotzailea) {
   EXPECT_FALSE(fitxategi_bera(duena, programa_dinamikoa)) << duena;
 }
 
+// The close test's decision, where the build can vouch for it: a native
+// build's program runs on the kernel itself, and a build that names an
+// emulator runs it through that one. A cross build that names none runs it
+// as the kernel can (natively, as i386 on x86-64, or through binfmt_misc),
+// and vouches for nothing: CMakeLists.txt leaves this test out there.
+TEST(EmulatzaileaExekuzioan, EraikuntzakEsatenDuena) {
+  if (!emulatzailea.empty()) {
+    EXPECT_TRUE(fitxategi_bera(emulatzailea_exekuzioan(), emulatzailea[0])) << emulatzailea_exekuzioan();
+  } else {
+    ASSERT_FALSE(gurutzatua) << "a cross build that names no emulator";
+    EXPECT_EQ(emulatzailea_exekuzioan(), "");
+  }
+}
+
 // After the line end that completes the last line, the program makes one
 // call, close(1), and then exits.
 TEST_F(Itxiera, AzkenIdazketarenOndorenStdoutItxiEtaIrten) {
