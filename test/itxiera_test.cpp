@@ -97,7 +97,7 @@ std::vector<std::string> programaren_deiak(const std::string& aztarna) {
 // another architecture's program, the emulator that the kernel runs for
 // it, as for the program itself); a build that names an emulator to CMake
 // runs the program through that emulator; a program started through its
-// dynamic loader runs the loader. Neither is ever the test program, which
+// dynamic loader runs the loader. None is ever the test program, which
 // only forks them.
 class ExekutatzenDuena : public ::testing::Test {
  protected:
