@@ -17,7 +17,6 @@
 #include <ostream>
 #include <regex>
 #include <string>
-#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -63,11 +62,12 @@ class Itxiera : public ::testing::Test {
 // the kernel runs the program itself. The build's word (its emulator, from
 // CMake) is not enough: a package's cross build names none, and the kernel
 // still runs the program through qemu-user (binfmt_misc).
+const exekutagarri_fitxategia& programarena() {
+  static const exekutagarri_fitxategia duena = exekutatzen_duena(programa());
+  return duena;
+}
 const std::string& emulatzailea_exekuzioan() {
-  static const std::string bidea = [] {
-    std::string duena = exekutatzen_duena(programa());
-    return std::filesystem::equivalent(duena, exekutagarria) ? std::string{} : duena;
-  }();
+  static const std::string bidea = programarena().bera(exekutagarria) ? std::string{} : programarena().bidea;
   return bidea;
 }
 
@@ -133,19 +133,15 @@ class ExekutatzenDuena : public ::testing::Test {
   std::filesystem::path aldia_;
 };
 
-bool fitxategi_bera(const std::string& a, std::string_view b) {
-  return std::filesystem::equivalent(a, std::filesystem::path{b});
-}
-
 TEST_F(ExekutatzenDuena, SkriptarenProgramaEdoEraikuntzarenEmulatzailea) {
-  const std::string programarena = exekutatzen_duena(programa());
+  const exekutagarri_fitxategia programarena = exekutatzen_duena(programa());
   // The link's target, as read: an emulator running this test program
   // gives that program's path for it, and would give its own to stat.
-  EXPECT_FALSE(fitxategi_bera(programarena, std::filesystem::read_symlink("/proc/self/exe").string()))
-      << programarena;
+  EXPECT_FALSE(programarena.bera(std::filesystem::read_symlink("/proc/self/exe").string()))
+      << programarena.bidea;
   if (!emulatzailea.empty()) {
     // A script's one interpreter could not be the emulator and its options.
-    EXPECT_TRUE(fitxategi_bera(programarena, emulatzailea[0])) << programarena;
+    EXPECT_TRUE(programarena.bera(emulatzailea[0])) << programarena.bidea;
     return;
   }
   const std::filesystem::path skripta = aldia_ / "skripta";
@@ -155,9 +151,9 @@ TEST_F(ExekutatzenDuena, SkriptarenProgramaEdoEraikuntzarenEmulatzailea) {
     ASSERT_TRUE(f.flush()) << skripta;
   }
   std::filesystem::permissions(skripta, std::filesystem::perms::owner_all);
-  const std::string skriptarena = exekutatzen_duena({skripta.string()});
-  EXPECT_TRUE(fitxategi_bera(skriptarena, programarena)) << skriptarena << " / " << programarena;
-  EXPECT_FALSE(fitxategi_bera(skriptarena, skripta.string())) << skriptarena;
+  const exekutagarri_fitxategia skriptarena = exekutatzen_duena({skripta.string()});
+  EXPECT_EQ(skriptarena, programarena) << skriptarena.bidea << " / " << programarena.bidea;
+  EXPECT_FALSE(skriptarena.bera(skripta.string())) << skriptarena.bidea;
 }
 
 // Only where the checks build a dynamic copy of the program (CMakeLists.txt
@@ -167,9 +163,9 @@ TEST_F(ExekutatzenDuena, LotzailearenBidezLotzailea) {
   const std::string programa_dinamikoa = dinamikoa != nullptr ? dinamikoa : "";
   const std::string lotzaile = lotzailea();
   ASSERT_FALSE(lotzaile.empty()) << "this test program has no dynamic loader";
-  const std::string duena = exekutatzen_duena({lotzaile, programa_dinamikoa});
-  EXPECT_TRUE(fitxategi_bera(duena, lotzaile)) << duena;
-  EXPECT_FALSE(fitxategi_bera(duena, programa_dinamikoa)) << duena;
+  const exekutagarri_fitxategia duena = exekutatzen_duena({lotzaile, programa_dinamikoa});
+  EXPECT_TRUE(duena.bera(lotzaile)) << duena.bidea;
+  EXPECT_FALSE(duena.bera(programa_dinamikoa)) << duena.bidea;
 }
 
 // The close test's decision, where the build can vouch for it: a native
@@ -179,7 +175,7 @@ TEST_F(ExekutatzenDuena, LotzailearenBidezLotzailea) {
 // and vouches for nothing: CMakeLists.txt leaves this test out there.
 TEST(EmulatzaileaExekuzioan, EraikuntzakEsatenDuena) {
   if (!emulatzailea.empty()) {
-    EXPECT_TRUE(fitxategi_bera(emulatzailea_exekuzioan(), emulatzailea[0])) << emulatzailea_exekuzioan();
+    EXPECT_TRUE(programarena().bera(emulatzailea[0])) << programarena().bidea;
   } else {
     ASSERT_FALSE(gurutzatua) << "a cross build that names no emulator";
     EXPECT_EQ(emulatzailea_exekuzioan(), "");

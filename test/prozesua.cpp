@@ -4,6 +4,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -226,7 +227,13 @@ std::vector<std::string> programa() {
   return hitzak;
 }
 
-std::string exekutatzen_duena(const std::vector<std::string>& exekutatzekoa) {
+bool exekutagarri_fitxategia::bera(std::string_view beste_bidea) const {
+  struct stat beste {};
+  return stat(std::string{beste_bidea}.c_str(), &beste) == 0 && beste.st_dev == gailua &&
+         beste.st_ino == inodoa;
+}
+
+exekutagarri_fitxategia exekutatzen_duena(const std::vector<std::string>& exekutatzekoa) {
   // stdout is a pipe filled to the brim before the child starts, so that
   // its first write waits until the pipe is read; a second pipe, which the
   // exec closes, tells that the new image is in place. Nothing is timed.
@@ -260,14 +267,20 @@ std::string exekutatzen_duena(const std::vector<std::string>& exekutatzekoa) {
   int exec_errorea = 0;
   const ssize_t irakurria = read(exec_hodia[0], &exec_errorea, sizeof exec_errorea);
   close(exec_hodia[0]);
-  std::string bidea;
+  exekutagarri_fitxategia duena;
   std::string arazoa;
   if (irakurria > 0) {
     arazoa = std::string{"cannot run "} + argv[0] + ": " + std::strerror(exec_errorea);
   } else {
+    const std::string esteka = "/proc/" + std::to_string(umea) + "/exe";
     std::error_code ec;
-    bidea = std::filesystem::read_symlink("/proc/" + std::to_string(umea) + "/exe", ec).string();
-    if (ec) arazoa = "/proc/" + std::to_string(umea) + "/exe of " + argv[0] + ": " + ec.message();
+    duena.bidea = std::filesystem::read_symlink(esteka, ec).string();
+    struct stat egoera_fitxategia {};
+    if (ec || stat(esteka.c_str(), &egoera_fitxategia) != 0) {
+      arazoa = esteka + " of " + argv[0] + ": " + (ec ? ec.message() : std::strerror(errno));
+    }
+    duena.gailua = egoera_fitxategia.st_dev;
+    duena.inodoa = egoera_fitxategia.st_ino;
   }
   (void)deskriptorea_irakurri(irteera[0]);
   close(irteera[0]);
@@ -275,7 +288,7 @@ std::string exekutatzen_duena(const std::vector<std::string>& exekutatzekoa) {
   while (waitpid(umea, &egoera, 0) < 0 && errno == EINTR) {
   }
   if (!arazoa.empty()) throw std::runtime_error(arazoa);
-  return bidea;
+  return duena;
 }
 
 bool badago_bidean(const std::string& izena) {
