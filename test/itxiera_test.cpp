@@ -154,6 +154,17 @@ TEST_F(ExekutatzenDuena, SkriptarenProgramaEdoEraikuntzarenEmulatzailea) {
   const exekutagarri_fitxategia skriptarena = exekutatzen_duena({skripta.string()});
   EXPECT_EQ(skriptarena, programarena) << skriptarena.bidea << " / " << programarena.bidea;
   EXPECT_FALSE(skriptarena.bera(skripta.string())) << skriptarena.bidea;
+  // Where the kernel runs the program itself, two copies of it side by side
+  // are two files, on one device.
+  if (!programarena.bera(exekutagarria)) return;
+  std::vector<exekutagarri_fitxategia> kopienak;
+  for (const char* izena : {"kopia1", "kopia2"}) {
+    const std::filesystem::path kopia = aldia_ / izena;
+    std::filesystem::copy_file(exekutagarria, kopia);
+    kopienak.push_back(exekutatzen_duena({kopia.string()}));
+    EXPECT_TRUE(kopienak.back().bera(kopia.string())) << kopienak.back().bidea;
+  }
+  EXPECT_NE(kopienak[0], kopienak[1]) << kopienak[0].bidea << " / " << kopienak[1].bidea;
 }
 
 // Only where the checks build a dynamic copy of the program (CMakeLists.txt

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -84,6 +85,11 @@ struct exekutagarri_fitxategia {
     return gailua == beste.gailua && inodoa == beste.inodoa;
   }
 };
+
+// GoogleTest prints one by its path and its device and inode.
+inline void PrintTo(const exekutagarri_fitxategia& fitxategia, std::ostream* os) {
+  *os << fitxategia.bidea << " (device " << fitxategia.gailua << ", inode " << fitxategia.inodoa << ")";
+}
 
 // The file that the kernel runs when `exekutatzekoa` (argv, from argv[0])
 // starts, as /proc/PID/exe leads to it once the exec is done: the
