@@ -62,12 +62,13 @@ class Itxiera : public ::testing::Test {
 // the kernel runs the program itself. The build's word (its emulator, from
 // CMake) is not enough: a package's cross build names none, and the kernel
 // still runs the program through qemu-user (binfmt_misc).
-const exekutagarri_fitxategia& programarena() {
+const exekutagarri_fitxategia& programa_exekutatzen_duena() {
   static const exekutagarri_fitxategia duena = exekutatzen_duena(programa());
   return duena;
 }
 const std::string& emulatzailea_exekuzioan() {
-  static const std::string bidea = programarena().bera(exekutagarria) ? std::string{} : programarena().bidea;
+  static const std::string bidea =
+      programa_exekutatzen_duena().bera(exekutagarria) ? std::string{} : programa_exekutatzen_duena().bidea;
   return bidea;
 }
 
@@ -186,7 +187,7 @@ TEST_F(ExekutatzenDuena, LotzailearenBidezLotzailea) {
 // and vouches for nothing: CMakeLists.txt leaves this test out there.
 TEST(EmulatzaileaExekuzioan, EraikuntzakEsatenDuena) {
   if (!emulatzailea.empty()) {
-    EXPECT_TRUE(programarena().bera(emulatzailea[0])) << programarena().bidea;
+    EXPECT_TRUE(programa_exekutatzen_duena().bera(emulatzailea[0])) << programa_exekutatzen_duena().bidea;
   } else {
     ASSERT_FALSE(gurutzatua) << "a cross build that names no emulator";
     EXPECT_EQ(emulatzailea_exekuzioan(), "");
