@@ -121,8 +121,11 @@ class ExekutatzenDuena : public ::testing::Test {
         [](dl_phdr_info* info, std::size_t, void* datuak) {
           for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
             if (info->dlpi_phdr[i].p_type == PT_INTERP) {
+              // The loader gives the program's load address as an integer.
+              // NOLINTBEGIN(performance-no-int-to-ptr)
               *static_cast<std::string*>(datuak) =
                   reinterpret_cast<const char*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
+              // NOLINTEND(performance-no-int-to-ptr)
             }
           }
           return 1;  // the first object is the program itself

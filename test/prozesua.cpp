@@ -259,7 +259,7 @@ exekutagarri_fitxategia exekutatzen_duena(const std::vector<std::string>& exekut
     dup2(irteera[1], 1);
     execvp(argv[0], argv.data());
     const int errorea = errno;
-    (void)!write(exec_hodia[1], &errorea, sizeof errorea);
+    if (write(exec_hodia[1], &errorea, sizeof errorea) < 0) _exit(126);
     _exit(127);
   }
   close(irteera[1]);
