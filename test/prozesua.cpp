@@ -4,6 +4,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,11 +14,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 
 #include "programa_hitzak.hpp"
 
@@ -222,6 +225,70 @@ std::vector<std::string> programa() {
   std::vector<std::string> hitzak{emulatzailea.begin(), emulatzailea.end()};
   hitzak.emplace_back(exekutagarria);
   return hitzak;
+}
+
+bool exekutagarri_fitxategia::bera(std::string_view beste_bidea) const {
+  struct stat beste {};
+  return stat(std::string{beste_bidea}.c_str(), &beste) == 0 && beste.st_dev == gailua &&
+         beste.st_ino == inodoa;
+}
+
+exekutagarri_fitxategia exekutatzen_duena(const std::vector<std::string>& exekutatzekoa) {
+  // stdout is a pipe filled to the brim before the child starts, so that
+  // its first write waits until the pipe is read; a second pipe, which the
+  // exec closes, tells that the new image is in place. Nothing is timed.
+  int irteera[2];
+  int exec_hodia[2];
+  if (pipe2(irteera, O_CLOEXEC) != 0 || pipe2(exec_hodia, O_CLOEXEC) != 0) huts_egin("pipe2");
+  // O_NONBLOCK belongs to the pipe's end, which the child shares: it is on
+  // only while the pipe is filled.
+  if (fcntl(irteera[1], F_SETFL, O_NONBLOCK) != 0) huts_egin("fcntl");
+  const char zeroak[4096]{};
+  for (const std::size_t zatia : {sizeof zeroak, std::size_t{1}}) {
+    while (write(irteera[1], zeroak, zatia) > 0) {
+    }
+    if (errno != EAGAIN) huts_egin("write to the pipe");
+  }
+  if (fcntl(irteera[1], F_SETFL, 0) != 0) huts_egin("fcntl");
+
+  std::vector<std::string> argumentuak = exekutatzekoa;
+  std::vector<char*> argv = c_zerrenda(argumentuak);
+  const pid_t umea = fork();
+  if (umea < 0) huts_egin("fork");
+  if (umea == 0) {
+    dup2(irteera[1], 1);
+    execvp(argv[0], argv.data());
+    const int errorea = errno;
+    if (write(exec_hodia[1], &errorea, sizeof errorea) < 0) _exit(126);
+    _exit(127);
+  }
+  close(irteera[1]);
+  close(exec_hodia[1]);
+  int exec_errorea = 0;
+  const ssize_t irakurria = read(exec_hodia[0], &exec_errorea, sizeof exec_errorea);
+  close(exec_hodia[0]);
+  exekutagarri_fitxategia duena;
+  std::string arazoa;
+  if (irakurria > 0) {
+    arazoa = std::string{"cannot run "} + argv[0] + ": " + std::strerror(exec_errorea);
+  } else {
+    const std::string esteka = "/proc/" + std::to_string(umea) + "/exe";
+    std::error_code ec;
+    duena.bidea = std::filesystem::read_symlink(esteka, ec).string();
+    struct stat egoera_fitxategia {};
+    if (ec || stat(esteka.c_str(), &egoera_fitxategia) != 0) {
+      arazoa = esteka + " of " + argv[0] + ": " + (ec ? ec.message() : std::strerror(errno));
+    }
+    duena.gailua = egoera_fitxategia.st_dev;
+    duena.inodoa = egoera_fitxategia.st_ino;
+  }
+  (void)deskriptorea_irakurri(irteera[0]);
+  close(irteera[0]);
+  int egoera = 0;
+  while (waitpid(umea, &egoera, 0) < 0 && errno == EINTR) {
+  }
+  if (!arazoa.empty()) throw std::runtime_error(arazoa);
+  return duena;
 }
 
 bool badago_bidean(const std::string& izena) {

@@ -3,12 +3,16 @@
 // Runs a program as a child process with its standard streams wired to real
 // files, pipes and devices, and collects what it wrote and how it ended.
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -66,6 +70,34 @@ struct emaitza {
 // executable, preceded by the emulator that runs it when the build is for
 // another architecture.
 [[nodiscard]] std::vector<std::string> programa();
+
+// A file that a process runs, as the kernel knows it: by its device and
+// inode, which /proc/PID/exe leads to even where its path does not (a build
+// root's chroot, outside which binfmt_misc opened its emulator).
+struct exekutagarri_fitxategia {
+  std::string bidea;  // as /proc/PID/exe names it, for messages
+  dev_t gailua = 0;
+  ino_t inodoa = 0;
+
+  // Whether `beste_bidea` leads to this same file.
+  [[nodiscard]] bool bera(std::string_view beste_bidea) const;
+  [[nodiscard]] bool operator==(const exekutagarri_fitxategia& beste) const noexcept {
+    return gailua == beste.gailua && inodoa == beste.inodoa;
+  }
+};
+
+// GoogleTest prints one by its path and its device and inode.
+inline void PrintTo(const exekutagarri_fitxategia& fitxategia, std::ostream* os) {
+  *os << fitxategia.bidea << " (device " << fitxategia.gailua << ", inode " << fitxategia.inodoa << ")";
+}
+
+// The file that the kernel runs when `exekutatzekoa` (argv, from argv[0])
+// starts, as /proc/PID/exe leads to it once the exec is done: the
+// program's own, or the emulator's that runs it, whether the command names
+// one or the kernel chose it (binfmt_misc, for another architecture's
+// program). The program must write to stdout before it ends, as the
+// program under test does: it is looked at while its first write waits.
+[[nodiscard]] exekutagarri_fitxategia exekutatzen_duena(const std::vector<std::string>& exekutatzekoa);
 
 // Whether a program of that name is on PATH.
 [[nodiscard]] bool badago_bidean(const std::string& izena);
