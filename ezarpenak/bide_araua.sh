@@ -131,10 +131,17 @@ bide_araua() {
       echo "TMPDIR '$bidea' holds $zer, which the link-time optimiser of $gcc writes into a makefile and its commands: set TMPDIR to a folder whose path holds only letters, digits and . _ / + , @ % ~ -, such as /tmp"
       ;;
     testbed)
-      case $bidea in
-        *[[:space:]]*) echo "the path '$bidea' holds white space, at which reprotest's testbed splits it" ;;
-        *) return 1 ;;
-      esac
+      # reprotest's testbed protocol splits its replies at white space, and
+      # its commands paste the testbed's folder into a shell's command line
+      # unquoted; it cannot find a folder whose name is not UTF-8.
+      if zer=$(bide_araua_lehena "$bidea" '"$&'"'"'();<>\\`|[:space:]'); then
+        :
+      elif ! printf '%s' "$bidea" | iconv -f UTF-8 -t UTF-8 >/dev/null 2>&1; then
+        zer="a byte that is not UTF-8"
+      else
+        return 1
+      fi
+      echo "the path '$bidea' holds $zer, which reprotest's testbed cannot take (it splits its replies at white space and pastes the path into a shell's command line)"
       ;;
     sbuild)
       zer=$(bide_araua_lehena "$bidea" "$bide_araua_ez_arrunta") || return 1

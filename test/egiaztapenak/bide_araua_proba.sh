@@ -14,6 +14,7 @@
 #    TMPDIR a folder of each name; a name refused must fail the link, break
 #    the program, make the link say anything, or run a word of it, and a
 #    name let through must do none of those.
+#  - testbed: reprotest's testbed under a TMPDIR of each name.
 #  - windres: a resource script of each name, compiled by the Windows
 #    build's resource compiler by that name, by the lto check's measure.
 #  - mapa: the project of the cmake check again, in the folders whose names
@@ -324,7 +325,66 @@ else
   windres_ezin="$windres is not installed: the resource compiler's entry cannot be checked"
 fi
 
+# testbed: reprotest builds a trivial tree twice (nothing varied) with its
+# testbed's folder under a TMPDIR of each name the policy refuses, one by
+# one, and of all it takes, in one name; a refused name must fail it or
+# run a word of it.
+testbed_ezin=
+if command -v reprotest >/dev/null 2>&1; then
+  testbed_eraiki() {
+    local karpeta=$1 tmp=$2 egoera=0
+    mkdir -p "$karpeta/zuhaitza" "$tmp"
+    echo kaixo >"$karpeta/zuhaitza/sarrera.txt"
+    (cd "$karpeta/zuhaitza" && ZERRENDA_MARKA=$karpeta/marka TMPDIR=$tmp \
+      reprotest --verbosity 0 --vary=-all "mkdir -p out && cp sarrera.txt out/x" out/x) \
+      </dev/null >"$karpeta/egunkaria" 2>&1 || egoera=$?
+    [ ! -e "$karpeta/marka" ] || egoera=200
+    echo "$egoera" >"$karpeta/egoera"
+  }
+  karpetak=() tmpak=() bakarren_kasuak=() batera_izena=
+  for i in "${!kasuak[@]}"; do
+    kasua=${kasuak[i]}
+    izena "$kasua"
+    tmp=$lana/testbed/$i/a${karakterea}b
+    if ! bide_araua testbed "$tmp" >/dev/null; then
+      # shellcheck disable=SC2016 # the sequences as they stand
+      case $kasua in
+        '$(x)' | '$(x y)' | '${x}' | '$$' | '$x' | '`x`') ;;
+        *)
+          batera_izena+=$karakterea
+          continue
+          ;;
+      esac
+    fi
+    karpetak+=("$lana/testbed/$i") tmpak+=("$tmp") bakarren_kasuak+=("$kasua")
+    abiatu testbed_eraiki "$lana/testbed/$i" "$tmp"
+  done
+  denak=$lana/testbed/denak
+  abiatu testbed_eraiki "$denak" "$denak/a${batera_izena}b"
+  wait
+  for i in "${!karpetak[@]}"; do
+    karpeta=${karpetak[i]} kasua=${bakarren_kasuak[i]}
+    if zergatik=$(bide_araua testbed "${tmpak[i]}"); then
+      if [ "$(cat "$karpeta/egoera")" -eq 0 ]; then
+        huts "testbed: the policy refuses $kasua ($zergatik), but reprotest takes it"
+      else
+        echo "ok: testbed refuses $kasua: $(grep -m 1 -E 'Error|Failure|failure' "$karpeta/egunkaria" || tail -n 1 "$karpeta/egunkaria")"
+      fi
+    elif [ "$(cat "$karpeta/egoera")" -ne 0 ]; then
+      huts "testbed: the policy takes $kasua, but reprotest fails: $(tail -n 1 "$karpeta/egunkaria")"
+    fi
+  done
+  if [ "$(cat "$denak/egoera")" -eq 0 ]; then
+    echo "ok: testbed takes, all in one name: $(printf '%q' "$batera_izena")"
+  else
+    huts "testbed: the policy takes every character of $(printf '%q' "$batera_izena"), but reprotest fails: $(tail -n 1 "$denak/egunkaria")"
+  fi
+else
+  testbed_ezin="reprotest is not installed: its testbed's entry cannot be checked"
+fi
+
 [ "$akatsak" -eq 0 ] || exit 1
+[ -z "$testbed_ezin" ] || saltatu "$testbed_ezin (the other entries hold)"
 [ -z "$windres_ezin" ] || saltatu "$windres_ezin (the other entries hold)"
 [ -z "$lto_ezin" ] || saltatu "$lto_ezin (CMake's entries hold)"
 echo "the path policy holds: every name it refuses fails with its tool, every other builds, and no word of a name was run"

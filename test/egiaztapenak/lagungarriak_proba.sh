@@ -126,7 +126,7 @@ $lana/itxia/tmp|-|true|1|FAIL: under CI nothing may skip, and this would: $ukatu
 -|$lana/itxia/tmp|-|77|SKIP: $ukatuta: $aholkua
 $lana/x-bakarrik/tmp|-|-|0|$lana/x-bakarrik/tmp/proba.??????????
 $lana/r-bakarrik/tmp|-|-|77|SKIP: $lana/r-bakarrik is mode 0754 and the build runs under subordinate ids that cannot enter it: $aholkua
-$lana/bi hitz|-|-|77|SKIP: the path '$lana/bi hitz/x' holds white space*: $aholkua
+$lana/bi hitz|-|-|77|SKIP: the path '$lana/bi hitz/x' holds a space, which reprotest's testbed*: $aholkua
 $lana/ez-dago|-|-|77|SKIP: no folder can be made in $lana/ez-dago (*No such file or directory): $aholkua
 TAULA
 # With no folder made, aldi_baterako_karpeta_kendu does nothing.
