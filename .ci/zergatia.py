@@ -30,9 +30,10 @@ import sys
 AKATSA = re.compile(r"(^|[ :])(error|Error|ERROR):? ")
 # CMake's first line of an error whose message follows, indented.
 CMAKE_AKATSA = re.compile(r"^CMake Error\b.*:$")
-# GoogleTest's first line of a failed assertion, "FILE:LINE: Failure",
+# GoogleTest's first line of a failed assertion, "FILE:LINE: Failure"
+# ("unknown file: Failure" for an exception thrown in a test's body),
 # whose message follows on the lines below, up to a blank one.
-GTEST_AKATSA = re.compile(r"^\S+:[0-9]+: Failure$")
+GTEST_AKATSA = re.compile(r"^(\S+:[0-9]+|unknown file): Failure$")
 # huts_egin's pointer to the log whose end it shows.
 ERAKUSLEA = re.compile(r"; the end of .*:$")
 

@@ -148,10 +148,15 @@ TEST_F(ExekutatzenDuena, SkriptarenProgramaEdoEraikuntzarenEmulatzailea) {
     EXPECT_TRUE(programarena.bera(emulatzailea[0])) << programarena.bidea;
     return;
   }
+  // The kernel reads a script's interpreter up to the first white space:
+  // it is named by a link in this test's own folder, not by the build's
+  // path, which may hold a space.
+  const std::filesystem::path interpretea = aldia_ / "programa";
+  std::filesystem::create_symlink(std::filesystem::absolute(exekutagarria), interpretea);
   const std::filesystem::path skripta = aldia_ / "skripta";
   {
     std::ofstream f{skripta};
-    f << "#!" << exekutagarria << "\n";
+    f << "#!" << interpretea.string() << "\n";
     ASSERT_TRUE(f.flush()) << skripta;
   }
   std::filesystem::permissions(skripta, std::filesystem::perms::owner_all);

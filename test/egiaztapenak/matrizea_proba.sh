@@ -226,6 +226,11 @@ mkdir "$lana/gtest"
 cat >"$lana/gtest/CTestTestfile.cmake" <<'EOF2'
 add_test(Itxiera.Azkena sh -c "echo '[ RUN      ] Itxiera.Azkena'; echo '/s/test/itxiera_test.cpp:42: Failure'; echo 'Expected equality of these values:'; echo '  egoera'; echo '    Which is: 1'; echo '  0'; echo; echo '[  FAILED  ] Itxiera.Azkena (0 ms)'; exit 1")
 EOF2
+# And one that threw: GoogleTest names no file for it.
+mkdir "$lana/salbuespena"
+cat >"$lana/salbuespena/CTestTestfile.cmake" <<'EOF2'
+add_test(Exekutatzen.Duena sh -c "echo '[ RUN      ] Exekutatzen.Duena'; echo 'unknown file: Failure'; echo 'C++ exception with description \"cannot run /tmp/skripta\" thrown in the test body.'; echo '[  FAILED  ] Exekutatzen.Duena (0 ms)'; exit 1")
+EOF2
 export ZERRENDA_PROBA_LANA=$lana ZERRENDA_PROBA_ERROA=$erroa
 cat >"$lana/zergatiak.txt" <<'EOF2'
 build | bash
@@ -233,11 +238,12 @@ row kasuak | 60 | | ctest --test-dir "$ZERRENDA_PROBA_LANA/kasuak" --output-juni
 row aipua | 60 | | echo 'ok: kanpoan: FAIL: kanpoan loads the C++ runtime'; echo 'FAIL: alfa: status 0, expected 1'; exit 1
 row cmake | 60 | | cmake -S "$ZERRENDA_PROBA_LANA/cmake_okerra" -B "$ZERRENDA_PROBA_LANA/cmake_okerra/a"
 row gtest | 60 | | ctest --test-dir "$ZERRENDA_PROBA_LANA/gtest" --output-junit "${ZERRENDA_JUNIT}ctest.xml"
+row salbuespena | 60 | | ctest --test-dir "$ZERRENDA_PROBA_LANA/salbuespena" --output-junit "${ZERRENDA_JUNIT}ctest.xml"
 row barrukoa | 60 | | e=0; ZERRENDA_MATRIZEA_KARPETA=$ZERRENDA_PROBA_LANA/barrukoa bash "$ZERRENDA_PROBA_ERROA/.ci/matrizea" kasuak || e=$?; cp "$ZERRENDA_PROBA_LANA/barrukoa/junit.xml" "${ZERRENDA_JUNIT}matrizea.xml"; exit "$e"
 row erakuslea | 60 | | . "$ZERRENDA_PROBA_LANA/lagungarriak.sh"; l=$ZERRENDA_PROBA_LANA/b.log; cmake -S "$ZERRENDA_PROBA_LANA/cmake_okerra" -B "$ZERRENDA_PROBA_LANA/cmake_okerra/b" >"$l" 2>&1 || huts_egin "the configure failed" "$l"
 EOF2
 karpeta_izena=zergatiak
-matrizea "$lana/zergatiak.txt" zergatiak - kasuak aipua cmake erakuslea gtest barrukoa
+matrizea "$lana/zergatiak.txt" zergatiak - kasuak aipua cmake erakuslea gtest salbuespena barrukoa
 egoera_da 1 "rows that failed in several ways"
 bikoitza='CMake Error at CMakeLists\.txt:4 \(add_custom_target\): add_custom_target cannot create target "bikoitza" because another target with the same name already exists\. The existing target is a custom target'
 lerroa kasuak "failed: lotura: alfa: status 0, expected 1 with 'FAIL: alfa does not load the C library'; it wrote:"
@@ -245,8 +251,9 @@ lerroa aipua "failed: alfa: status 0, expected 1"
 lerroa cmake "failed \(status 1\): $bikoitza"
 lerroa erakuslea "failed: the configure failed: $bikoitza"
 lerroa gtest "failed: Itxiera.Azkena: /s/test/itxiera_test.cpp:42: Failure Expected equality of these values: egoera Which is: 1 0"
+lerroa salbuespena 'failed: Exekutatzen.Duena: unknown file: Failure C\+\+ exception with description "cannot run /tmp/skripta" thrown in the test body\.'
 lerroa barrukoa "failed: kasuak: lotura: alfa: status 0, expected 1"
-lerroa all "6 of 6 rows failed"
+lerroa all "7 of 7 rows failed"
 
 # A row named that the table does not have, and a table with a line it
 # cannot read: nothing runs, status 2, and the line is named.
