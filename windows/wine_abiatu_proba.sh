@@ -19,7 +19,16 @@ hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 exekutagarria_atera "$zipa" "$izena"
 # shellcheck source=wine_deia.sh
 . "$hemen/wine_deia.sh"
-cc -shared -fPIC -o "$lana/ez_abiatu.so" "$ez_abiatu_c"
+# The dynamic loader splits LD_PRELOAD at white space and ':', which the
+# build tree's path may hold: the library is preloaded by its plain name,
+# from its own folder on LD_LIBRARY_PATH, which is split at ':' and ';'
+# alone.
+# shellcheck source=../test/egiaztapenak/lagungarriak.sh
+. "$hemen/../test/egiaztapenak/lagungarriak.sh"
+case $lana in
+  *[:\;]*) saltatu "the temporary folder $lana holds ':' or ';', which LD_LIBRARY_PATH cannot" ;;
+esac
+cc -shared -fPIC -o "$lana/zerrenda_ez_abiatu.so" "$ez_abiatu_c"
 txarrak=0
 
 # kasua NAME WHEN OUT STATUS STARTS NOTICES: one case; WHEN is
@@ -27,7 +36,7 @@ txarrak=0
 kasua() {
   local izena=$1 noiz=$2 irteera=$3 espero=$4 abiarazpenak=$5 oharrak=$6 egoera=0 n o
   rm -f "$lana/kontua" "$lana/behin"
-  wine_abiatu "$irteera" "$lana/errorea" env LD_PRELOAD="$lana/ez_abiatu.so" \
+  wine_abiatu "$irteera" "$lana/errorea" env LD_PRELOAD=zerrenda_ez_abiatu.so LD_LIBRARY_PATH="$lana" \
     ZERRENDA_ABIARAZPENAK="$lana/kontua" ${noiz:+ZERRENDA_EZ_ABIATU="$noiz"} wine "$programa" \
     >"$lana/oharra" || egoera=$?
   n=$(sort -u "$lana/kontua" | wc -l)
