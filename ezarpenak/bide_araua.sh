@@ -18,9 +18,11 @@
 #   windres  a file's name that reaches windres's command line (the
 #            resource compiler, its script and the files the script names);
 #   PATH     a folder put on PATH.
-# Each entry is proven against the tool by the test preset's bide_araua
-# check (test/egiaztapenak/bide_araua_proba.sh), which builds a small
-# project in a folder holding each character and compares.
+# The entries of cmake, lto, testbed, mapa and windres are proven against
+# the tools by the test preset's bide_araua check
+# (test/egiaztapenak/bide_araua_proba.sh), which runs each in a folder
+# holding each character and compares. sbuild's takes only what no shell
+# or Perl quoting reads; PATH's ':' is PATH's own separator.
 
 # bide_araua_lehena PATH CLASS: the first character of PATH in CLASS (a
 # bracket expression's inside), named where it cannot be seen; status 1
