@@ -228,7 +228,7 @@ std::vector<std::string> programa() {
 }
 
 bool exekutagarri_fitxategia::bera(std::string_view beste_bidea) const {
-  struct stat beste {};
+  struct stat beste = {};
   return stat(std::string{beste_bidea}.c_str(), &beste) == 0 && beste.st_dev == gailua &&
          beste.st_ino == inodoa;
 }
@@ -275,7 +275,7 @@ exekutagarri_fitxategia exekutatzen_duena(const std::vector<std::string>& exekut
     const std::string esteka = "/proc/" + std::to_string(umea) + "/exe";
     std::error_code ec;
     duena.bidea = std::filesystem::read_symlink(esteka, ec).string();
-    struct stat egoera_fitxategia {};
+    struct stat egoera_fitxategia = {};
     if (ec || stat(esteka.c_str(), &egoera_fitxategia) != 0) {
       arazoa = esteka + " of " + argv[0] + ": " + (ec ? ec.message() : std::strerror(errno));
     }
