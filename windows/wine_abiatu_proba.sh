@@ -6,6 +6,8 @@
 #  - failing the first start only: the notice once, two starts, and the
 #    program's run as it should be (FIXTURE's bytes, status 0);
 #  - failing every start: the notice once, two starts, status 1;
+#  - failing to start another way, which wine reports in the same form:
+#    no notice, one start, status 1;
 #  - not failing, on a full device (the program's own failure): no notice,
 #    one start, status 1, the program's report.
 set -euo pipefail
@@ -56,6 +58,7 @@ if ! cmp -s "$lana/irteera" "$lagina" || [ -s "$lana/errorea" ]; then
   txarrak=1
 fi
 kasua "wine fails every start" beti "$lana/irteera" 1 2 1
+kasua "wine fails another way" beste "$lana/irteera" 1 1 0
 kasua "the program fails on a full device" "" /dev/full 1 1 0
 if ! grep -q -F 'raised irteera_akatsa : No space left on device' "$lana/errorea"; then
   echo "FAIL: on a full device, not the program's report:"

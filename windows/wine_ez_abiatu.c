@@ -7,7 +7,10 @@
  * its process id to ZERRENDA_ABIARAZPENAK, whose different ids count the
  * runs. The address is taken in the first process that finds no file
  * ZERRENDA_EZ_ABIATU, which it makes with its id (the first run fails, the
- * next starts), or always when that is "beti". */
+ * next starts), or always when that is "beti". When it is "beste", wine
+ * fails another way, one it reports in the same form (an "err:" line alone,
+ * as when a DLL cannot be loaded), which is not the failure to start that
+ * may be run again. */
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -51,6 +54,11 @@ __attribute__((constructor)) static void wine_ez_abiatu(void) {
   if (kontua) lerroa_gehitu(kontua, O_APPEND);
   const char* noiz = getenv("ZERRENDA_EZ_ABIATU");
   if (!noiz) return;
+  if (strcmp(noiz, "beste") == 0) {
+    static const char lerroa[] = "err:module:import_dll Library zerrenda.dll not found\n";
+    (void)!write(2, lerroa, sizeof lerroa - 1);
+    _exit(1);
+  }
   if (strcmp(noiz, "beti") != 0) {
     if (access(noiz, F_OK) != 0) lerroa_gehitu(noiz, O_EXCL);
     if (!gurea_da(noiz)) return;
