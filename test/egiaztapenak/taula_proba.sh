@@ -96,6 +96,7 @@ row 2 (each = 'arch')|'@NAEM@' in 'command' stands for nothing here|echo @NAME@|
 row 2 (each = 'arches')|'each' is "release" or "arch"|each = "arch"|each = "arches"
 row 'bi'|'@NAME@' in 'command' stands for nothing here|each = "arch"|name = "bi"
 the table|architectures, but no row of each = "arch"|each = "arch"\nlimit = 60\ncommand = "echo @NAME@"|name = "bi"\nlimit = 60\ncommand = "true"
+row 3 (each = 'arch')|a second row of each = 'arch'|name = "azkena"|each = "arch"
 row 'ondo'|a row has either a 'name' or an 'each'|name = "ondo"|name = "ondo"\neach = "arch"
 row 3|a row has either a 'name' or an 'each'|name = "azkena"\n|
 not TOML|Expected newline or end of document after a statement (at line 10|limit = 60|limit = 60 60
