@@ -1,8 +1,10 @@
 # shellcheck shell=bash
-# taula.sh: the one reader of .ci/taula.txt, the table of the check matrix.
+# taula.sh: the check matrix's table (.ci/taula.toml, whose head comment is
+# its grammar) for bash. .ci/taula.py reads and checks it, and makes the
+# rows; this hands its records to bash, as data.
 #
-# Sourced (by .ci/matrizea, .ci/instalatu and the rows' scripts), it reads
-# the table into
+# Sourced (by .ci/matrizea, .ci/instalatu, .ci/errenkada and the rows'
+# scripts), taula_irakurri fills
 #   eraikitzeko        the packages the release build needs (an array);
 #   matrizearenak      the packages the matrix itself needs (an array);
 #   errenkadak         every row of this machine's matrix, in the table's
@@ -10,12 +12,13 @@
 #   agindua[ROW]       the command the row runs from the sources' root;
 #   paketeak[ROW]      the packages it needs, the build's and the
 #                      matrix's included;
-#   aukerakoak[ROW]    those of them that only some of its tests need
-#                      (marked NAME? in the table): without them the row
-#                      runs, and those tests say SKIP;
+#   aukerakoak[ROW]    those of them that only some of its tests need: without
+#                      them the row runs, and those tests say SKIP;
 #   muga[ROW]          its time limit, in seconds;
 #   oharra[ROW]        what its result should add (empty for most rows);
 #   bertsio_errenkadak the rows that run the matrix on another release;
+#   bertsio_zenbakia[CODENAME]  each release's number (proba_bertsioa
+#                      [CODENAME] set for the release in the making);
 #   bertsio_hau        this machine's Debian release (its codename, as
 #                      debian_bertsioa gives it: ZERRENDA_BERTSIOA names
 #                      another);
@@ -25,9 +28,10 @@
 #                      package's row cross-builds;
 #   beste_nonbait[ARCH]  for an architecture whose row runs on other
 #                      releases only, which ones: it has no row here;
-# and returns 2, saying where, at the first line it cannot read: a table
-# that is half read must not run as if it were whole. ZERRENDA_TAULA names
-# another table (the matrix's own tests give it small ones).
+# or returns 2 after one line that says what of which row cannot be read
+# (python3 missing too): a table that is half read must not run as if it
+# were whole. ZERRENDA_TAULA names another table (the matrix's own tests
+# give it small ones).
 #
 # Run as a command, it answers a question for the scripts and CMake files
 # that would rather not hold its variables:
@@ -42,10 +46,9 @@
 
 # shellcheck disable=SC2034 # the tables are for the scripts that source this
 taula_irakurri() {
-  local fitxategia lerroa zenbakia=0 mota izena zatiak=() i
-  local -a arkuak=() txantiloiak=()
-  local -A arku_lerroa=() txantiloia=() jatorrizkoa=()
-  fitxategia=${ZERRENDA_TAULA:-$(dirname "$(realpath "${BASH_SOURCE[0]}")")/taula.txt}
+  local hemen fitxategia aldagaia gakoa balioa osoa=""
+  hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
+  fitxategia=${ZERRENDA_TAULA:-$hemen/taula.toml}
   eraikitzeko=()
   matrizearenak=()
   errenkadak=()
@@ -57,187 +60,33 @@ taula_irakurri() {
   # releases.
   # shellcheck disable=SC2119 # this machine's os-release
   bertsio_hau=$(debian_bertsioa) || bertsio_hau=
-
-  okerra() {  # okerra MESSAGE: the table cannot be read on; says where
-    echo "$fitxategia:$zenbakia: $1: $lerroa" >&2
-    return 2
-  }
-  # The fields of a line: split at '|', the white space around each taken
-  # off. The last field of a line that has a command is the command, and
-  # may itself hold '|' (a pipe): the fields past FIELDS are joined back.
-  zatitu() {  # zatitu LINE FIELDS
-    local zatia
-    zatiak=()
-    # read drops one empty field at the end: the '|' added keeps it.
-    IFS='|' read -r -a zatiak <<<"$1|"
-    if [ "${#zatiak[@]}" -gt "$2" ]; then
-      local IFS='|'
-      zatiak=("${zatiak[@]:0:$2-1}" "${zatiak[*]:$2-1}")
-    fi
-    for i in "${!zatiak[@]}"; do
-      zatia=${zatiak[i]}
-      zatia=${zatia#"${zatia%%[![:space:]]*}"}
-      zatiak[i]=${zatia%"${zatia##*[![:space:]]}"}
-    done
-    [ "${#zatiak[@]}" -eq "$2" ] || okerra "$2 fields wanted, ${#zatiak[@]} found"
-  }
-  segundoak() {  # segundoak TEXT: a time limit is a whole number of seconds
-    case $1 in '' | *[!0-9]* | 0) okerra "the time limit '$1' is not a number of seconds" ;; esac
-  }
-  gehitu() {  # gehitu NAME LIMIT PACKAGES COMMAND [NOTE]
-    local paketea bereak=() aukerakoenak=() hitzak=()
-    [ -z "${agindua[$1]+x}" ] || okerra "a second row named '$1'" || return
-    # A row's name is a word, which the matrix may write as it stands.
-    case $1 in '' | [!A-Za-z0-9]* | *[!A-Za-z0-9._-]*) okerra "'$1' is no row's name: letters, digits, '.', '_' and '-'" || return ;; esac
-    [ -n "$4" ] || okerra "row '$1' has no command" || return
-    read -r -a hitzak <<<"$3"
-    for paketea in "${hitzak[@]}"; do
-      case $paketea in
-        ?*'?') bereak+=("${paketea%'?'}") aukerakoenak+=("${paketea%'?'}") ;;
-        *'?'*) okerra "'$paketea' is no package's name" || return ;;
-        *) bereak+=("$paketea") ;;
-      esac
-    done
-    errenkadak+=("$1")
-    muga[$1]=$2
-    paketeak[$1]="${eraikitzeko[*]} ${matrizearenak[*]} ${bereak[*]}"
-    aukerakoak[$1]="${aukerakoenak[*]}"
-    agindua[$1]=$4
-    oharra[$1]=${5:-}
-  }
-
-  # First every line is read and checked; the rows made from templates
-  # (the other releases', the architectures') are made once all of it is
-  # known, so that the order of the lines changes the order of the rows
-  # alone.
-  [ -r "$fitxategia" ] || { echo "$fitxategia: cannot be read" >&2; return 2; }
-  while IFS= read -r lerroa || [ -n "$lerroa" ]; do
-    zenbakia=$((zenbakia + 1))
-    case $lerroa in '#'* | '') continue ;; esac
-    jatorrizkoa[$zenbakia]=$lerroa
-    read -r mota izena <<<"${lerroa%%|*}"
-    case $mota in
-      build)
-        zatitu "$lerroa" 2 || return
-        read -r -a eraikitzeko <<<"${zatiak[1]}"
-        ;;
-      matrix)
-        zatitu "$lerroa" 2 || return
-        read -r -a matrizearenak <<<"${zatiak[1]}"
-        ;;
-      row)
-        zatitu "$lerroa" 4 || return
-        segundoak "${zatiak[1]}" || return
-        errenkadak+=("row $zenbakia")
-        txantiloia["row $zenbakia"]="$izena|${zatiak[1]}|${zatiak[2]}|${zatiak[3]}"
-        ;;
-      release | testing)
-        zatitu "$lerroa" 2 || return
-        bertsio_zenbakia[$izena]=${zatiak[1]}
-        [ "$mota" = release ] || proba_bertsioa[$izena]=1
-        ;;
-      release-row | cross | cross-build)
-        zatitu "$lerroa" 4 || return
-        segundoak "${zatiak[1]}" || return
-        [ -z "${txantiloia[$mota]+x}" ] || okerra "a second '$mota' line" || return
-        txantiloia[$mota]="${zatiak[1]}|${zatiak[2]}|${zatiak[3]}"
-        [ "$mota" != release-row ] || errenkadak+=("release-row")
-        ;;
-      arch)
-        zatitu "$lerroa" 6 || return
-        if [ -z "$izena" ] || [ -z "${zatiak[1]}" ] || [ -z "${zatiak[2]}" ] || [ -z "${zatiak[3]}" ]; then
-          okerra "an architecture needs a name, a triplet, a compiler's package and an emulator (or -)"
-          return
-        fi
-        arkuak+=("$izena")
-        arku_lerroa[$izena]="${zatiak[1]}|${zatiak[2]}|${zatiak[3]}|${zatiak[4]}|${zatiak[5]}|$zenbakia"
-        errenkadak+=("arch $izena")
-        ;;
-      *) okerra "a line of unknown kind '$mota'" || return ;;
+  command -v python3 >/dev/null 2>&1 ||
+    { echo "$fitxategia: cannot be read without python3 (bash .ci/instalatu build installs it)" >&2; return 2; }
+  # Each record is VARIABLE, KEY and VALUE, each ended by a NUL; the last
+  # one, "osoa", says the reader got to the end.
+  while IFS= read -r -d '' aldagaia && IFS= read -r -d '' gakoa && IFS= read -r -d '' balioa; do
+    case $aldagaia in
+      eraikitzeko) eraikitzeko+=("$balioa") ;;
+      matrizearenak) matrizearenak+=("$balioa") ;;
+      errenkadak) errenkadak+=("$balioa") ;;
+      bertsio_errenkadak) bertsio_errenkadak+=("$balioa") ;;
+      deb_arkitekturak) deb_arkitekturak+=("$balioa") ;;
+      agindua) agindua[$gakoa]=$balioa ;;
+      paketeak) paketeak[$gakoa]=$balioa ;;
+      aukerakoak) aukerakoak[$gakoa]=$balioa ;;
+      oharra) oharra[$gakoa]=$balioa ;;
+      muga) muga[$gakoa]=$balioa ;;
+      bertsio_zenbakia) bertsio_zenbakia[$gakoa]=$balioa ;;
+      proba_bertsioa) proba_bertsioa[$gakoa]=$balioa ;;
+      tripleta) tripleta[$gakoa]=$balioa ;;
+      qemua) qemua[$gakoa]=$balioa ;;
+      beste_nonbait) beste_nonbait[$gakoa]=$balioa ;;
+      osoa) osoa=1 ;;
+      *) echo "$fitxategia: .ci/taula.py wrote an unknown record '$aldagaia'" >&2; return 2 ;;
     esac
-  done <"$fitxategia"
-  [ "${#arkuak[@]}" -eq 0 ] || [ -n "${txantiloia[cross]+x}" ] || {
-    zenbakia=0 lerroa="arch ${arkuak[0]}"
-    okerra "architectures, but no 'cross' line to make their rows"
-    return
-  }
-  [ -n "${txantiloia[cross-build]+x}" ] || txantiloia[cross-build]=${txantiloia[cross]:-}
-
-  # The rows, in the table's order.
-  local -a lerroak=("${errenkadak[@]}")
-  errenkadak=()
-  local zati_muga zati_paketeak zati_agindua triplet qemu ematen_dute bertsioa ohar
-  for lerroa in "${lerroak[@]}"; do
-    case $lerroa in
-      row\ *)
-        # A fault found now is told at the row's own line.
-        zenbakia=${lerroa#row }
-        IFS='|' read -r izena zati_muga zati_paketeak zati_agindua <<<"${txantiloia[$lerroa]}"
-        lerroa=${jatorrizkoa[$zenbakia]}
-        gehitu "$izena" "$zati_muga" "$zati_paketeak" "$zati_agindua" || return
-        ;;
-      release-row)
-        IFS='|' read -r zati_muga zati_paketeak zati_agindua <<<"${txantiloia[release-row]}"
-        # The other releases' rows come first: they are the longest.
-        for bertsioa in "${!bertsio_zenbakia[@]}"; do
-          if [ "$bertsioa" = "$bertsio_hau" ] || [ -n "${proba_bertsioa[$bertsioa]+x}" ]; then
-            continue
-          fi
-          bertsio_errenkadak+=("$bertsioa")
-          gehitu "$bertsioa" "$zati_muga" "$zati_paketeak" "${zati_agindua//@CODENAME@/$bertsioa}" || return
-        done
-        ;;
-      arch\ *)
-        izena=${lerroa#arch }
-        local konpiladorea ematen_dute ibiltzen_da lerro_zenbakia txantiloi_izena=cross
-        IFS='|' read -r triplet konpiladorea qemu ematen_dute ibiltzen_da lerro_zenbakia <<<"${arku_lerroa[$izena]}"
-        tripleta[$izena]=$triplet
-        qemua[$izena]=$qemu
-        # Every release named is one of the table's: a misspelt one would
-        # leave the row out everywhere, or name it shipped where it is not.
-        zenbakia=$lerro_zenbakia lerroa=${jatorrizkoa[$lerro_zenbakia]}
-        for bertsioa in $ematen_dute; do
-          [ "$bertsioa" = port ] || [ -n "${bertsio_zenbakia[$bertsioa]+x}" ] ||
-            okerra "'$bertsioa' is no release of the table, nor 'port'" || return
-        done
-        for bertsioa in $ibiltzen_da; do
-          [ -n "${bertsio_zenbakia[$bertsioa]+x}" ] && [ -z "${proba_bertsioa[$bertsioa]+x}" ] ||
-            okerra "a row runs on a supported release, not on '$bertsioa'" || return
-        done
-        # An architecture whose row runs on other releases only (their
-        # compiler, C library or emulator can, this one's cannot) has no
-        # row here; which ones is kept, for the matrix to say.
-        if [ -n "$ibiltzen_da" ]; then
-          case " $ibiltzen_da " in
-            *" $bertsio_hau "*) ;;
-            *)
-              beste_nonbait[$izena]=$ibiltzen_da
-              continue
-              ;;
-          esac
-        fi
-        # Nothing here runs its programs: it is built, with its tests, but
-        # not run.
-        [ "$qemu" != - ] || txantiloi_izena=cross-build
-        IFS='|' read -r zati_muga zati_paketeak zati_agindua <<<"${txantiloia[$txantiloi_izena]}"
-        zati_agindua=${zati_agindua//@NAME@/$izena}
-        zati_agindua=${zati_agindua//@TRIPLET@/$triplet}
-        zati_agindua=${zati_agindua//@COMPILER@/$konpiladorea}
-        zati_paketeak=${zati_paketeak//@NAME@/$izena}
-        zati_paketeak=${zati_paketeak//@TRIPLET@/$triplet}
-        zati_paketeak=${zati_paketeak//@COMPILER@/$konpiladorea}
-        ohar=$(arku_oharra "$izena" "$ematen_dute")
-        if [ "$qemu" = - ]; then
-          ohar="built only: no emulator here runs $izena programs${ohar:+; $ohar}"
-        fi
-        zenbakia=$lerro_zenbakia
-        gehitu "$izena" "$zati_muga" "${zati_paketeak//@QEMU@/$qemu}" "${zati_agindua//@QEMU@/$qemu}" "$ohar" || return
-        # The package's row cross-builds for the architectures this
-        # release ships, in clean roots that bring their own toolchains.
-        case " $ematen_dute " in *" $bertsio_hau "*) deb_arkitekturak+=("$izena") ;; esac
-        ;;
-    esac
-  done
+  done < <(python3 "$hemen/taula.py" "$fitxategia" "$bertsio_hau")
+  # The reader has said why, on stderr.
+  [ -n "$osoa" ] || return 2
 }
 
 # argumentuak_egiaztatu USAGE WORDS ARG...: the arguments of a script that
@@ -267,29 +116,6 @@ erabilera_idatzi() {
   printf '%s\nthe rows are: %s\n' "$1" "${errenkadak[*]}"
 }
 
-# arku_oharra NAME SHIPS: empty when this release ships architecture
-# NAME, else who does, for the row's result to say: the releases that ship
-# it as a release architecture, or "port", Debian's ports, which build it
-# outside any release.
-arku_oharra() {
-  local bertsioa zerrenda="" portua=""
-  case " $2 " in *" $bertsio_hau "*) return 0 ;; esac
-  for bertsioa in $2; do
-    if [ "$bertsioa" = port ]; then
-      portua=1
-      continue
-    fi
-    zerrenda+="${zerrenda:+, }${bertsio_zenbakia[$bertsioa]:-?} ($bertsioa${proba_bertsioa[$bertsioa]:+, testing})"
-  done
-  if [ -n "$zerrenda" ]; then
-    echo "Debian ships $1 in $zerrenda only${portua:+; before that, a port}"
-  elif [ -n "$portua" ]; then
-    echo "a Debian port: built outside any release"
-  else
-    echo "no Debian release ships $1"
-  fi
-}
-
 # falta_diren_paketeak PACKAGE...: prints, one a line, those of the
 # packages that dpkg does not hold installed for this machine's
 # architecture (or all): a copy of another architecture, such as
@@ -317,7 +143,7 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   taula_irakurri
   case "${1:-} ${2:+x}" in
     "arch x")
-      [ -n "${tripleta[$2]+x}" ] || { echo "$0: no architecture '$2' in the table" >&2; exit 2; }
+      [ -n "${tripleta[$2]+x}" ] || { echo "${ZERRENDA_TAULA:-$(dirname "$0")/taula.toml}: no architecture '$2'" >&2; exit 2; }
       echo "${tripleta[$2]} ${qemua[$2]}"
       ;;
     "deb-arch ")

@@ -1,6 +1,6 @@
 # Cross-compiling for another Linux architecture with one of Debian's cross
 # compilers (g++-<triplet>), and running what is built under qemu-user. An
-# architecture of the check matrix is named as .ci/taula.txt names it, and
+# architecture of the check matrix is named as .ci/taula.toml names it, and
 # its triplet and emulator are read from there:
 #
 #   ZERRENDA_ARKITEKTURA=s390x cmake --workflow --preset cross
@@ -12,7 +12,7 @@
 #
 # The same file serves every architecture: the triplet names the compilers
 # and the target's libraries, the emulator runs its executables.
-set(ZERRENDA_ARKITEKTURA "" CACHE STRING "Debian architecture of .ci/taula.txt, e.g. s390x")
+set(ZERRENDA_ARKITEKTURA "" CACHE STRING "Debian architecture of .ci/taula.toml, e.g. s390x")
 set(ZERRENDA_TRIPLETA "" CACHE STRING "GNU triplet of the target, e.g. s390x-linux-gnu")
 set(ZERRENDA_QEMU "" CACHE STRING "qemu-user emulator for the target, e.g. qemu-s390x-static")
 # CMake reads this file again for each of its compiler checks, in projects
@@ -25,7 +25,7 @@ if(NOT ZERRENDA_ARKITEKTURA STREQUAL "" AND ZERRENDA_TRIPLETA STREQUAL "")
     OUTPUT_VARIABLE zerrenda_arkua ERROR_VARIABLE zerrenda_arku_errorea RESULT_VARIABLE zerrenda_arku_egoera
     OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT zerrenda_arku_egoera EQUAL 0 OR NOT zerrenda_arkua MATCHES "^([^ ]+) ([^ ]+)$")
-    message(FATAL_ERROR "gnu-cross.cmake: no architecture '${ZERRENDA_ARKITEKTURA}' in .ci/taula.txt: "
+    message(FATAL_ERROR "gnu-cross.cmake: no architecture '${ZERRENDA_ARKITEKTURA}' in .ci/taula.toml: "
       "${zerrenda_arku_errorea}")
   endif()
   set(ZERRENDA_TRIPLETA "${CMAKE_MATCH_1}" CACHE STRING "" FORCE)

@@ -123,9 +123,9 @@ fi
 
 # The architectures this release ships, as the table's reader gives them:
 # NAME:QEMU; the first is also built with its tests.
-deb_arkuak=$(bash "$hemen/../taula.sh" deb-arch) || { echo "FAIL: .ci/taula.txt cannot be read"; exit 1; }
+deb_arkuak=$(bash "$hemen/../taula.sh" deb-arch) || { echo "FAIL: .ci/taula.toml cannot be read"; exit 1; }
 mapfile -t arkitekturak < <(awk 'NF {print $1 ":" $3}' <<<"$deb_arkuak")
-[ "${#arkitekturak[@]}" -gt 0 ] || { echo "FAIL: .ci/taula.txt names no architecture of this release"; exit 1; }
+[ "${#arkitekturak[@]}" -gt 0 ] || { echo "FAIL: .ci/taula.toml names no architecture of this release"; exit 1; }
 
 # The steps, for CTest: twice as many at once as the row has cores, since
 # much of a clean build is waiting on the archive and on the disk (on 2

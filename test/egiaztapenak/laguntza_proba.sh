@@ -9,7 +9,8 @@
 # and nothing on stdout, with status 2. Either way nothing is installed
 # and no row runs: stand-ins of apt-get and sudo, first on PATH, write
 # down any call (as they do when instalatu is given the row that needs the
-# missing package), and the matrix's folder is not made.
+# missing package), and the matrix's folder is not made. And on a machine
+# without python3, instalatu installs it first, then reads the table.
 set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 erroa=$(realpath "$hemen/../..")
@@ -21,10 +22,12 @@ huts() {
   txarra=1
 }
 
-cat >"$lana/taula.txt" <<'TAULA'
-build | bash
-row ondo | 60 | | echo ran >"$ZERRENDA_PROBA_LANA/ondo.ran"
-row falta | 60 | zerrenda-ez-dagoen-paketea | true
+cat >"$lana/taula.toml" <<'TAULA'
+build = ["bash"]
+row = [
+  { name = "ondo", limit = 60, command = 'echo ran >"$ZERRENDA_PROBA_LANA/ondo.ran"' },
+  { name = "falta", limit = 60, packages = ["zerrenda-ez-dagoen-paketea"], command = "true" },
+]
 TAULA
 mkdir "$lana/bin"
 cat >"$lana/bin/apt-get" <<'TRESNA'
@@ -43,7 +46,7 @@ exekutatu() {
   read -r -a argumentuak <<<"$2"
   rm -rf "$lana/instalatu.log" "$lana/matrizea" "$lana/ondo.ran"
   egoera=0
-  env -u CI PATH="$lana/bin:$PATH" ZERRENDA_PROBA_LANA="$lana" ZERRENDA_TAULA="$lana/taula.txt" \
+  env -u CI PATH="$lana/bin:$PATH" ZERRENDA_PROBA_LANA="$lana" ZERRENDA_TAULA="$lana/taula.toml" \
     ZERRENDA_MATRIZEA_KARPETA="$lana/matrizea" bash "$erroa/.ci/$1" "${argumentuak[@]}" \
     </dev/null >"$lana/stdout" 2>"$lana/stderr" || egoera=$?
 }
@@ -89,5 +92,39 @@ run|ez_dago|2
 run|falta ez_dago|2
 KASUAK
 
-[ "$txarra" -eq 0 ] && echo "matrizea, instalatu, errenkada and run: asked for help, their usage and rows on stdout, status 0; a wrong argument, on stderr, status 2; nothing installed, nothing run"
+# On a bare Debian, without python3, instalatu installs it (apt-get, as
+# root or through sudo) before it reads the table, which it then reads: a
+# PATH of this machine's system folders without any python3, and stand-ins
+# of apt-get and sudo that write down each call, and whose install of
+# python3 puts this machine's own on that PATH.
+mkdir "$lana/biluzia"
+for karpeta in /usr/sbin /usr/bin /sbin /bin; do
+  for tresna in "$karpeta"/*; do
+    izena=${tresna##*/}
+    case $izena in python3* | apt-get | sudo) continue ;; esac
+    [ -e "$lana/biluzia/$izena" ] || ln -s "$tresna" "$lana/biluzia/$izena"
+  done
+done
+python=$(command -v python3)
+cat >"$lana/bin-biluzia-apt-get" <<TRESNA
+#!/bin/sh
+echo "apt-get \$*" >>"\$ZERRENDA_PROBA_LANA/instalatu.log"
+case " \$* " in *" install "*" python3 "*) ln -sf "$python" "\$ZERRENDA_PROBA_LANA/biluzia/python3" ;; esac
+TRESNA
+cat >"$lana/biluzia/sudo" <<'TRESNA'
+#!/bin/sh
+echo "sudo $*" >>"$ZERRENDA_PROBA_LANA/instalatu.log"
+exec "$@"
+TRESNA
+mv "$lana/bin-biluzia-apt-get" "$lana/biluzia/apt-get"
+chmod +x "$lana/biluzia/apt-get" "$lana/biluzia/sudo"
+rm -f "$lana/instalatu.log"
+egoera=0
+env -u CI PATH="$lana/biluzia" ZERRENDA_PROBA_LANA="$lana" ZERRENDA_TAULA="$lana/taula.toml" \
+  bash "$erroa/.ci/instalatu" ondo </dev/null >"$lana/stdout" 2>"$lana/stderr" || egoera=$?
+[ "$egoera" -eq 0 ] || huts "instalatu without python3 ended $egoera:"$'\n'"$(cat "$lana/stderr")"
+grep -qE '^apt-get install .*python3' "$lana/instalatu.log" 2>/dev/null ||
+  huts "instalatu without python3 did not install it:"$'\n'"$(cat "$lana/instalatu.log" 2>/dev/null)"
+
+[ "$txarra" -eq 0 ] && echo "matrizea, instalatu, errenkada and run: asked for help, their usage and rows on stdout, status 0; a wrong argument, on stderr, status 2; nothing installed, nothing run; without python3, instalatu installs it first"
 exit "$txarra"

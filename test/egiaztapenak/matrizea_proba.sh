@@ -8,8 +8,7 @@
 # or a quietly skipped test, hangs, or loses its status in a pipe, or is
 # started from a shell that exports a compiler and its flags, and why a
 # failed one failed, in the error's own words; of a
-# malformed table, one naming a release it does not have; and of a table
-# whose lines come in another order.
+# malformed table; and of the rows the table makes from its templates.
 # Needs ctest, as the matrix does.
 set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
@@ -48,27 +47,29 @@ mkdir "$lana/ibilia"
 echo 'add_test(ibilia true)' >"$lana/ibilia/CTestTestfile.cmake"
 probak="ctest --test-dir $lana/probak --output-junit \"\${ZERRENDA_JUNIT}ctest.xml\""
 
-cat >"$lana/taula.txt" <<EOF
+cat >"$lana/taula.toml" <<EOF
 # rows of every kind of end
-build | bash
-row ondo | 60 | | true
-row gaizki | 60 | | echo bad; exit 3
-row salto | 60 | | echo "SKIP: no widget here"; exit 77
-row falta | 60 | zerrenda-ez-dagoen-paketea | true
-row aukerakoa | 60 | zerrenda-ez-dagoen-paketea? | echo "ran all the same"
-row aukerakoekin | 60 | zerrenda-ez-dagoen-paketea? | $probak
-row probak | 60 | | $probak
-row isilik | 60 | | $probak >"\$ZERRENDA_JUNIT/ctest.log" 2>&1
-row ibiliak | 60 | | ctest --test-dir $lana/ibilia --output-junit "\${ZERRENDA_JUNIT}ctest.xml"
-row hodia | 60 | | false | cat
-row urratsa | 60 | | ctest --test-dir $lana/urratsak --output-junit "\${ZERRENDA_JUNIT}ctest.xml"
-row zintzilik | 2 | | echo waiting; sleep 300
-row galdua | 60 | | kill -KILL \$PPID
-row arrazoia | 60 | | echo building; echo 'FAIL: no architecture here; the end of /b/x.log:'; echo 'FAIL: later'; exit 1
-row konpilatu | 60 | | echo 'FAILED: a.o'; echo 'a.cpp:3:1: error: expected ;'; echo 'ninja: build stopped: subcommand failed.'; exit 1
-row hondatua | 60 | | printf '<testsuite><testcase name="x"' >"\${ZERRENDA_JUNIT}ctest.xml"
-row ihesak | 60 | | cp $lana/ihesak.xml "\${ZERRENDA_JUNIT}ctest.xml"; exit 8
-row ingurunea | 60 | | ! env | grep -E '^(CC|CXX|CFLAGS|CXXFLAGS|CPPFLAGS|LDFLAGS)='
+build = ["bash"]
+row = [
+  { name = "ondo", limit = 60, command = 'true' },
+  { name = "gaizki", limit = 60, command = 'echo bad; exit 3' },
+  { name = "salto", limit = 60, command = 'echo "SKIP: no widget here"; exit 77' },
+  { name = "falta", limit = 60, packages = ["zerrenda-ez-dagoen-paketea"], command = 'true' },
+  { name = "aukerakoa", limit = 60, optional = ["zerrenda-ez-dagoen-paketea"], command = 'echo "ran all the same"' },
+  { name = "aukerakoekin", limit = 60, optional = ["zerrenda-ez-dagoen-paketea"], command = '$probak' },
+  { name = "probak", limit = 60, command = '$probak' },
+  { name = "isilik", limit = 60, command = '$probak >"\$ZERRENDA_JUNIT/ctest.log" 2>&1' },
+  { name = "ibiliak", limit = 60, command = 'ctest --test-dir $lana/ibilia --output-junit "\${ZERRENDA_JUNIT}ctest.xml"' },
+  { name = "hodia", limit = 60, command = 'false | cat' },
+  { name = "urratsa", limit = 60, command = 'ctest --test-dir $lana/urratsak --output-junit "\${ZERRENDA_JUNIT}ctest.xml"' },
+  { name = "zintzilik", limit = 2, command = 'echo waiting; sleep 300' },
+  { name = "galdua", limit = 60, command = 'kill -KILL \$PPID' },
+  { name = "arrazoia", limit = 60, command = '''echo building; echo 'FAIL: no architecture here; the end of /b/x.log:'; echo 'FAIL: later'; exit 1''' },
+  { name = "konpilatu", limit = 60, command = '''echo 'FAILED: a.o'; echo 'a.cpp:3:1: error: expected ;'; echo 'ninja: build stopped: subcommand failed.'; exit 1''' },
+  { name = "hondatua", limit = 60, command = '''printf '<testsuite><testcase name="x"' >"\${ZERRENDA_JUNIT}ctest.xml"''' },
+  { name = "ihesak", limit = 60, command = 'cp $lana/ihesak.xml "\${ZERRENDA_JUNIT}ctest.xml"; exit 8' },
+  { name = "ingurunea", limit = 60, command = "! env | grep -E '^(CC|CXX|CFLAGS|CXXFLAGS|CPPFLAGS|LDFLAGS)='" },
+]
 EOF
 # CTest's JUnit file as another writer may order it: attributes in another
 # order, an attribute CTest does not write, and escaped characters in the
@@ -109,7 +110,7 @@ egoera_da() {
 # Outside CI, a skipped row, or one with tests that did not run, is shown
 # and does not fail the run.
 karpeta_izena=kanpoan
-matrizea "$lana/taula.txt" kanpoan - ondo salto falta probak isilik ibiliak aukerakoa aukerakoekin
+matrizea "$lana/taula.toml" kanpoan - ondo salto falta probak isilik ibiliak aukerakoa aukerakoekin
 egoera_da 0 "outside CI, rows that passed or skipped"
 lerroa ondo "passed"
 lerroa salto "skipped \(no widget here\)"
@@ -130,7 +131,7 @@ lerroa aukerakoekin "skipped \(not installed: zerrenda-ez-dagoen-paketea; tests 
 # rows fail the run, each saying why.
 for ci in true 1 yes; do
   karpeta_izena=ci-$ci
-  matrizea "$lana/taula.txt" "ci-$ci" "$ci" ondo salto falta probak isilik aukerakoa
+  matrizea "$lana/taula.toml" "ci-$ci" "$ci" ondo salto falta probak isilik aukerakoa
   egoera_da 1 "CI=$ci, rows that skipped"
   lerroa ondo "passed"
   lerroa salto "failed: under CI nothing may skip; no widget here"
@@ -144,7 +145,7 @@ for ci in true 1 yes; do
 done
 # A CI variable that does not say so is not CI.
 karpeta_izena=ez-ci
-matrizea "$lana/taula.txt" ez-ci false salto
+matrizea "$lana/taula.toml" ez-ci false salto
 egoera_da 0 "CI=false, a row that skipped"
 lerroa salto "skipped \(no widget here\)"
 
@@ -152,7 +153,7 @@ lerroa salto "skipped \(no widget here\)"
 # shell that started the matrix exports.
 karpeta_izena=ingurunea
 CC=clang CXX=clang++ CFLAGS=-O0 CXXFLAGS='-O2 -g' CPPFLAGS=-DX LDFLAGS=-fuse-ld=gold \
-  matrizea "$lana/taula.txt" ingurunea - ingurunea
+  matrizea "$lana/taula.toml" ingurunea - ingurunea
 egoera_da 0 "a row run from a shell that exports a compiler and flags"
 lerroa ingurunea "passed"
 
@@ -161,7 +162,7 @@ lerroa ingurunea "passed"
 # hung one at its limit, and the rest of the run goes on; the end of each
 # one's log is shown.
 karpeta_izena=hutsak
-matrizea "$lana/taula.txt" hutsak - gaizki hodia zintzilik galdua urratsa ondo arrazoia konpilatu hondatua ihesak
+matrizea "$lana/taula.toml" hutsak - gaizki hodia zintzilik galdua urratsa ondo arrazoia konpilatu hondatua ihesak
 egoera_da 1 "failed, hung, piped and lost rows"
 lerroa gaizki "failed \(status 3\): bad"
 lerroa urratsa "failed: natiboa: tar: /tmp/sbuild.X: Cannot open: Permission denied"
@@ -232,18 +233,20 @@ cat >"$lana/salbuespena/CTestTestfile.cmake" <<'EOF2'
 add_test(Exekutatzen.Duena sh -c "echo '[ RUN      ] Exekutatzen.Duena'; echo 'unknown file: Failure'; echo 'C++ exception with description \"cannot run /tmp/skripta\" thrown in the test body.'; echo '[  FAILED  ] Exekutatzen.Duena (0 ms)'; exit 1")
 EOF2
 export ZERRENDA_PROBA_LANA=$lana ZERRENDA_PROBA_ERROA=$erroa
-cat >"$lana/zergatiak.txt" <<'EOF2'
-build | bash
-row kasuak | 60 | | ctest --test-dir "$ZERRENDA_PROBA_LANA/kasuak" --output-junit "${ZERRENDA_JUNIT}ctest.xml"
-row aipua | 60 | | echo 'ok: kanpoan: FAIL: kanpoan loads the C++ runtime'; echo 'FAIL: alfa: status 0, expected 1'; exit 1
-row cmake | 60 | | cmake -S "$ZERRENDA_PROBA_LANA/cmake_okerra" -B "$ZERRENDA_PROBA_LANA/cmake_okerra/a"
-row gtest | 60 | | ctest --test-dir "$ZERRENDA_PROBA_LANA/gtest" --output-junit "${ZERRENDA_JUNIT}ctest.xml"
-row salbuespena | 60 | | ctest --test-dir "$ZERRENDA_PROBA_LANA/salbuespena" --output-junit "${ZERRENDA_JUNIT}ctest.xml"
-row barrukoa | 60 | | e=0; ZERRENDA_MATRIZEA_KARPETA=$ZERRENDA_PROBA_LANA/barrukoa bash "$ZERRENDA_PROBA_ERROA/.ci/matrizea" kasuak || e=$?; cp "$ZERRENDA_PROBA_LANA/barrukoa/junit.xml" "${ZERRENDA_JUNIT}matrizea.xml"; exit "$e"
-row erakuslea | 60 | | . "$ZERRENDA_PROBA_LANA/lagungarriak.sh"; l=$ZERRENDA_PROBA_LANA/b.log; cmake -S "$ZERRENDA_PROBA_LANA/cmake_okerra" -B "$ZERRENDA_PROBA_LANA/cmake_okerra/b" >"$l" 2>&1 || huts_egin "the configure failed" "$l"
+cat >"$lana/zergatiak.toml" <<'EOF2'
+build = ["bash"]
+row = [
+  { name = "kasuak", limit = 60, command = 'ctest --test-dir "$ZERRENDA_PROBA_LANA/kasuak" --output-junit "${ZERRENDA_JUNIT}ctest.xml"' },
+  { name = "aipua", limit = 60, command = '''echo 'ok: kanpoan: FAIL: kanpoan loads the C++ runtime'; echo 'FAIL: alfa: status 0, expected 1'; exit 1''' },
+  { name = "cmake", limit = 60, command = 'cmake -S "$ZERRENDA_PROBA_LANA/cmake_okerra" -B "$ZERRENDA_PROBA_LANA/cmake_okerra/a"' },
+  { name = "gtest", limit = 60, command = 'ctest --test-dir "$ZERRENDA_PROBA_LANA/gtest" --output-junit "${ZERRENDA_JUNIT}ctest.xml"' },
+  { name = "salbuespena", limit = 60, command = 'ctest --test-dir "$ZERRENDA_PROBA_LANA/salbuespena" --output-junit "${ZERRENDA_JUNIT}ctest.xml"' },
+  { name = "barrukoa", limit = 60, command = 'e=0; ZERRENDA_MATRIZEA_KARPETA=$ZERRENDA_PROBA_LANA/barrukoa bash "$ZERRENDA_PROBA_ERROA/.ci/matrizea" kasuak || e=$?; cp "$ZERRENDA_PROBA_LANA/barrukoa/junit.xml" "${ZERRENDA_JUNIT}matrizea.xml"; exit "$e"' },
+  { name = "erakuslea", limit = 60, command = '. "$ZERRENDA_PROBA_LANA/lagungarriak.sh"; l=$ZERRENDA_PROBA_LANA/b.log; cmake -S "$ZERRENDA_PROBA_LANA/cmake_okerra" -B "$ZERRENDA_PROBA_LANA/cmake_okerra/b" >"$l" 2>&1 || huts_egin "the configure failed" "$l"' },
+]
 EOF2
 karpeta_izena=zergatiak
-matrizea "$lana/zergatiak.txt" zergatiak - kasuak aipua cmake erakuslea gtest salbuespena barrukoa
+matrizea "$lana/zergatiak.toml" zergatiak - kasuak aipua cmake erakuslea gtest salbuespena barrukoa
 egoera_da 1 "rows that failed in several ways"
 bikoitza='CMake Error at CMakeLists\.txt:4 \(add_custom_target\): add_custom_target cannot create target "bikoitza" because another target with the same name already exists\. The existing target is a custom target'
 lerroa kasuak "failed: lotura: alfa: status 0, expected 1 with 'FAIL: alfa does not load the C library'; it wrote:"
@@ -255,20 +258,18 @@ lerroa salbuespena 'failed: Exekutatzen.Duena: unknown file: Failure C\+\+ excep
 lerroa barrukoa "failed: kasuak: lotura: alfa: status 0, expected 1"
 lerroa all "7 of 7 rows failed"
 
-# A row named that the table does not have, and a table with a line it
-# cannot read: nothing runs, status 2, and the line is named.
+# A row named that the table does not have, and a table that cannot be
+# read (test/egiaztapenak/taula_proba.sh has each way it may be wrong):
+# nothing runs, status 2, and the row is named.
 karpeta_izena=ezezaguna
-matrizea "$lana/taula.txt" ezezaguna - ondo ez-dagoena
+matrizea "$lana/taula.toml" ezezaguna - ondo ez-dagoena
 egoera_da 2 "a row that is not in the table"
-for okerra in "rwo okerra | 60 | | true" "row okerra | bat | | true" "row okerra | 60 | true" "row ondo | 60 | | true" \
-  "row oker]==]ra | 60 | | true" "row -okerra | 60 | | true"; do
-  { cat "$lana/taula.txt"; echo "$okerra"; echo "row azkena | 60 | | true"; } >"$lana/okerra.txt"
-  karpeta_izena=okerra
-  matrizea "$lana/okerra.txt" okerra -
-  egoera_da 2 "a table with the line '$okerra'"
-  grep -qF "okerra.txt:$(($(wc -l <"$lana/taula.txt") + 1)): " "$lana/okerra.out" || huts "the malformed line is not named:"$'\n'"$(cat "$lana/okerra.out")"
-  [ ! -e "$lana/okerra/azkena.log" ] || huts "a malformed table ran its rows"
-done
+{ sed '$d' "$lana/taula.toml"; echo '  { name = "okerra", limt = 60, command = "true" },'; echo ']'; } >"$lana/okerra.toml"
+karpeta_izena=okerra
+matrizea "$lana/okerra.toml" okerra -
+egoera_da 2 "a table with a misspelt key"
+grep -qF "okerra.toml: row 'okerra': unknown key 'limt'" "$lana/okerra.out" || huts "the misspelt key is not named:"$'\n'"$(cat "$lana/okerra.out")"
+[ ! -e "$lana/okerra/ondo.log" ] || huts "a malformed table ran its rows"
 
 # The matrix from sources whose path holds what CMake's and a shell's
 # texts would read again: the rows run, and nothing of the path is run.
@@ -283,7 +284,7 @@ bitxia="$lana/it's \$HOME \$(touch marka) \`touch marka\` & (b) {c} !d"
 kopia "$bitxia"
 karpeta_izena=bitxia
 egoera=0
-(cd "$lana" && env -u CI -u ZERRENDA_BARNEKO_MATRIZEA ZERRENDA_TAULA="$lana/taula.txt" ZERRENDA_BERTSIOA=bookworm \
+(cd "$lana" && env -u CI -u ZERRENDA_BARNEKO_MATRIZEA ZERRENDA_TAULA="$lana/taula.toml" ZERRENDA_BERTSIOA=bookworm \
   bash "$bitxia/.ci/matrizea" ondo gaizki) >"$lana/bitxia.out" 2>&1 || egoera=$?
 taula=$(cat "$bitxia/build/matrizea/taula.txt" 2>/dev/null || true)
 egoera_da 1 "the matrix from a path of odd characters"
@@ -309,7 +310,7 @@ for zer in "\\" '"' ';' '|' '#' '<' '>' '[' ']' "\${"; do
   bide_araua cmake "$ezina" >/dev/null || continue
   kopia "$ezina"
   egoera=0
-  env -u CI ZERRENDA_TAULA="$lana/taula.txt" ZERRENDA_BERTSIOA=bookworm \
+  env -u CI ZERRENDA_TAULA="$lana/taula.toml" ZERRENDA_BERTSIOA=bookworm \
     bash "$ezina/.ci/matrizea" ondo >"$lana/ezina.out" 2>&1 || egoera=$?
   lerro_bat 1 "' holds " ||
     huts "the matrix at a path with '$zer' ended $egoera, saying:"$'\n'"$(cat "$lana/ezina.out")"
@@ -322,7 +323,7 @@ for zer in "\\" '"' ';' '|' '#' '<' '>' '[' ']' "\${"; do
     ingurunea=(env -u CI)
     [ "$ci" = - ] || ingurunea=(env CI=true)
     egoera=0
-    "${ingurunea[@]}" ZERRENDA_TAULA="$lana/taula.txt" ZERRENDA_BERTSIOA=bookworm \
+    "${ingurunea[@]}" ZERRENDA_TAULA="$lana/taula.toml" ZERRENDA_BERTSIOA=bookworm \
       bash "$ezina/.ci/errenkada" ondo >"$lana/ezina.out" 2>&1 || egoera=$?
     espero=77 testua="ondo: skipped (the folder "
     [ "$ci" = - ] || espero=1 testua="ondo: failed: under CI nothing may skip; the folder "
@@ -332,30 +333,32 @@ for zer in "\\" '"' ';' '|' '#' '<' '>' '[' ']' "\${"; do
   done
 done
 
-# The template of the architectures' rows may come after them; a command
-# may hold '|'. What each row's result says of who ships its architecture,
+# The architectures' rows stand where the row of each = "arch" does; a
+# command may hold '|'. What each row's result says of who ships its architecture,
 # for a release architecture, a port, one of the release in the making and
 # one of none; an architecture that nothing here can run is built only; one
 # whose row runs on another release has none here, and the table says
 # where it runs. Only the other supported release has a release row.
-cat >"$lana/arkuak.txt" <<'EOF'
-build | bash
-release bookworm | 12
-release trixie | 13
-testing forky | 14
-release-row | 60 | | echo "the matrix of @CODENAME@"
-arch bat | bat-linux-gnu | g++-bat | qemu-bat | bookworm |
-arch bi | bi-linux-gnu | g++-bi | qemu-bi | trixie |
-arch hiru | hiru-linux-gnu | g++-hiru | qemu-hiru | |
-arch lau | lau-linux-gnu | g++-lau | qemu-lau | port |
-arch bost | bost-linux-gnu | g++-bost | - | forky port |
-arch sei | sei-linux-gnu | g++-sei | qemu-sei | port | trixie
-cross | 60 | | echo "@NAME@ @TRIPLET@ @COMPILER@ @QEMU@" | tr a-z A-Z | grep -x "[A-Z]* [A-Z]*-LINUX-GNU G++-[A-Z]* QEMU-[A-Z]*"
-cross-build | 60 | | echo "@NAME@ @COMPILER@, built only"
+cat >"$lana/arkuak.toml" <<'EOF'
+build = ["bash"]
+release = { bookworm = 12, trixie = 13 }
+testing = { forky = 14 }
+arch = [
+  { name = "bat", triplet = "bat-linux-gnu", compiler = "g++-bat", qemu = "qemu-bat", ships = ["bookworm"] },
+  { name = "bi", triplet = "bi-linux-gnu", compiler = "g++-bi", qemu = "qemu-bi", ships = ["trixie"] },
+  { name = "hiru", triplet = "hiru-linux-gnu", compiler = "g++-hiru", qemu = "qemu-hiru", ships = [] },
+  { name = "lau", triplet = "lau-linux-gnu", compiler = "g++-lau", qemu = "qemu-lau", ships = ["port"] },
+  { name = "bost", triplet = "bost-linux-gnu", compiler = "g++-bost", ships = ["forky", "port"] },
+  { name = "sei", triplet = "sei-linux-gnu", compiler = "g++-sei", qemu = "qemu-sei", ships = ["port"], runs = ["trixie"] },
+]
+row = [
+  { each = "release", limit = 60, command = 'echo "the matrix of @CODENAME@"' },
+  { each = "arch", limit = 60, command = 'echo "@NAME@ @TRIPLET@ @COMPILER@ @QEMU@" | tr a-z A-Z | grep -x "[A-Z]* [A-Z]*-LINUX-GNU G++-[A-Z]* QEMU-[A-Z]*"', built-only = { limit = 60, command = 'echo "@NAME@ @COMPILER@, built only"' } },
+]
 EOF
 karpeta_izena=arkuak
-matrizea "$lana/arkuak.txt" arkuak -
-egoera_da 0 "architectures' rows from a template below them"
+matrizea "$lana/arkuak.toml" arkuak -
+egoera_da 0 "architectures' rows from a template"
 lerroa bat "passed"
 lerroa bi "passed \(Debian ships bi in 13 \(trixie\) only\)"
 lerroa hiru "passed \(no Debian release ships hiru\)"
@@ -370,17 +373,6 @@ grep -qx "the matrix of trixie" "$lana/arkuak/trixie.log" || huts "the other rel
 grep -qx "BAT BAT-LINUX-GNU G++-BAT QEMU-BAT" "$lana/arkuak/bat.log" || huts "the row of bat did not run its command:"$'\n'"$(cat "$lana/arkuak/bat.log")"
 grep -qx "bost g++-bost, built only" "$lana/arkuak/bost.log" || huts "the row of bost did not run the build-only command"
 [ ! -e "$lana/arkuak/sei.log" ] || huts "sei's row ran on a release that cannot run it"
-# A release misspelt where an architecture ships or runs, or a row asked
-# to run on the release in the making, which has no row: status 2, the
-# line named, rather than a row quietly left out.
-for okerra in "arch zazpi | z-linux-gnu | g++-z | qemu-z | bookwrom |" \
-  "arch zazpi | z-linux-gnu | g++-z | qemu-z | port | trixi" "arch zazpi | z-linux-gnu | g++-z | qemu-z | port | forky"; do
-  { cat "$lana/arkuak.txt"; echo "$okerra"; } >"$lana/okerra.txt"
-  karpeta_izena=okerra
-  matrizea "$lana/okerra.txt" okerra -
-  egoera_da 2 "a table with the line '$okerra'"
-  grep -qF "okerra.txt:$(($(wc -l <"$lana/arkuak.txt") + 1)): " "$lana/okerra.out" || huts "the line with a wrong release is not named:"$'\n'"$(cat "$lana/okerra.out")"
-done
 
 [ "$txarra" -eq 0 ] && echo "matrix: every verdict as it should be"
 exit "$txarra"

@@ -1,0 +1,314 @@
+#!/usr/bin/env python3
+"""taula.py TABLE [RELEASE]: the one reader of the check matrix's table
+(.ci/taula.toml, whose head comment is its grammar), for .ci/taula.sh.
+
+The table is read by tomllib and checked whole before anything is written:
+a key it does not know, a field missing, a value of the wrong type, a
+release or architecture it does not have, a row's name that is not a plain
+word, a second row of one name, or an @WORD@ a template does not fill, is
+refused in one line on stderr that names the file and the row (status 2),
+and nothing is written to stdout.
+
+Otherwise the rows of this machine's matrix are made, RELEASE being this
+machine's Debian release (its codename; empty for none of the table's),
+and written on stdout as records of three fields, each ended by a NUL:
+VARIABLE, KEY and VALUE, where VARIABLE is one of .ci/taula.sh's, KEY the
+row, architecture or release it is for (empty for a list, to which VALUE
+is added). The last record is "osoa": a table read whole.
+"""
+
+import re
+import sys
+
+try:
+    import tomllib
+except ImportError:  # Python before 3.11
+    print(f"{sys.argv[0]}: needs Python 3.11 or later, whose tomllib reads the table", file=sys.stderr)
+    sys.exit(2)
+
+# A row's or architecture's name is a word, which the matrix may write as
+# it stands (in CTest's input, its folders' names).
+IZENA = re.compile(r"[A-Za-z0-9][A-Za-z0-9._-]*")
+# A Debian package's name, as Debian policy has it (§5.6.1).
+PAKETEA = re.compile(r"[a-z0-9][a-z0-9+.-]+")
+KODEA = re.compile(r"[a-z][a-z0-9]*")
+ORDEZKOA = re.compile(r"@[A-Z]+@")
+
+
+class Okerra(Exception):
+    """The table cannot be read on: what, and of which row."""
+
+
+def mota(balioa, nolakoa, zer):
+    """balioa, checked to be of the kind nolakoa: "string", "seconds",
+    "number", "words" (a list of strings); zer names it for the message."""
+    # A NUL would end a record early: no value holds one.
+    if nolakoa == "string":
+        ondo = isinstance(balioa, str) and balioa != "" and "\0" not in balioa
+        izena = "a string, not empty"
+    elif nolakoa in ("seconds", "number"):
+        ondo = isinstance(balioa, int) and not isinstance(balioa, bool) and balioa > 0
+        izena = "a whole number of seconds" if nolakoa == "seconds" else "a whole number"
+    else:
+        ondo = isinstance(balioa, list) and all(isinstance(b, str) and b and "\0" not in b for b in balioa)
+        izena = "a list of strings"
+    if not ondo:
+        raise Okerra(f"'{zer}' is {izena}, not {balioa!r}")
+    return balioa
+
+
+def gakoak(taula, behar, aukerakoak, zer):
+    """The table's keys: each of behar there, none but those and
+    aukerakoak. zer names it for the message."""
+    if not isinstance(taula, dict):
+        raise Okerra(f"{zer} is a table, not {taula!r}")
+    for gakoa in taula:
+        if gakoa not in behar and gakoa not in aukerakoak:
+            raise Okerra(f"unknown key '{gakoa}' (known: {', '.join(behar + aukerakoak)})")
+    for gakoa in behar:
+        if gakoa not in taula:
+            raise Okerra(f"no '{gakoa}'")
+
+
+def izena_da(izena):
+    if not isinstance(izena, str) or not IZENA.fullmatch(izena):
+        raise Okerra(f"{izena!r} is no row's name: letters, digits, '.', '_' and '-', a letter or digit first")
+    return izena
+
+
+def bete(testua, ordezkoak, zer):
+    """testua with each @WORD@ of ordezkoak put for its value; one that is
+    left is a misspelt or misplaced one."""
+    for gakoa, balioa in ordezkoak.items():
+        testua = testua.replace(gakoa, balioa)
+    gelditua = ORDEZKOA.search(testua)
+    if gelditua:
+        raise Okerra(f"'{gelditua.group()}' in '{zer}' stands for nothing here")
+    return testua
+
+
+def paketeak_dira(zerrenda, zer):
+    for paketea in zerrenda:
+        if not PAKETEA.fullmatch(paketea):
+            raise Okerra(f"'{paketea}' in '{zer}' is no package's name")
+    return zerrenda
+
+
+def irakurri(taula, hau):
+    """The records of the table taula (as tomllib gives it) on release
+    hau. Raises Okerra, its first argument the row."""
+    idatzi = []
+
+    def gehitu(aldagaia, gakoa, balioa):
+        idatzi.append((aldagaia, gakoa, str(balioa)))
+
+    zer = "the table"
+    try:
+        gakoak(taula, [], ["build", "matrix", "release", "testing", "arch", "row"], zer)
+        eraikitzeko = paketeak_dira(mota(taula.get("build", []), "words", "build"), "build")
+        matrizearenak = paketeak_dira(mota(taula.get("matrix", []), "words", "matrix"), "matrix")
+        bertsioak, probakoak = {}, {}
+        for atala, zerrenda in (("release", bertsioak), ("testing", probakoak)):
+            balioak = taula.get(atala, {})
+            if not isinstance(balioak, dict):
+                raise Okerra(f"'{atala}' is a table of codenames and numbers, not {balioak!r}")
+            for kodea, zenbakia in balioak.items():
+                zer = f"{atala} '{kodea}'"
+                if not KODEA.fullmatch(kodea) or kodea in bertsioak or kodea in probakoak:
+                    raise Okerra("not a release's codename, or a second one of that name")
+                zerrenda[kodea] = mota(zenbakia, "number", "number")
+        zer = "the table"
+        arkuak = taula.get("arch", [])
+        if not isinstance(arkuak, list):
+            raise Okerra(f"'arch' is a list of tables, not {arkuak!r}")
+        errenkadak = taula.get("row", [])
+        if not isinstance(errenkadak, list):
+            raise Okerra(f"'row' is a list of tables ([[row]]), not {errenkadak!r}")
+    except Okerra as e:
+        raise Okerra(zer, *e.args) from None
+
+    for atala, balioa in (("eraikitzeko", eraikitzeko), ("matrizearenak", matrizearenak)):
+        for paketea in balioa:
+            gehitu(atala, "", paketea)
+    for kodea, zenbakia in {**bertsioak, **probakoak}.items():
+        gehitu("bertsio_zenbakia", kodea, zenbakia)
+    for kodea in probakoak:
+        gehitu("proba_bertsioa", kodea, 1)
+
+    # The architectures, checked whole.
+    arku_izenak = {}
+    for zenbakia, arkua in enumerate(arkuak, 1):
+        zer = f"arch {zenbakia}"
+        try:
+            if isinstance(arkua, dict) and isinstance(arkua.get("name"), str):
+                zer = f"arch '{arkua['name']}'"
+            gakoak(arkua, ["name", "triplet", "compiler", "ships"], ["qemu", "runs"], "an architecture")
+            izena_da(arkua["name"])
+            if arkua["name"] in arku_izenak:
+                raise Okerra("a second architecture of that name")
+            for gakoa in ("triplet", "qemu"):
+                if gakoa in arkua and not IZENA.fullmatch(mota(arkua[gakoa], "string", gakoa)):
+                    raise Okerra(f"'{gakoa}' is a word, not {arkua[gakoa]!r}")
+            paketeak_dira([mota(arkua["compiler"], "string", "compiler")], "compiler")
+            for bertsioa in mota(arkua["ships"], "words", "ships"):
+                if bertsioa != "port" and bertsioa not in bertsioak and bertsioa not in probakoak:
+                    raise Okerra(f"'{bertsioa}' in 'ships' is no release of the table, nor 'port'")
+            for bertsioa in mota(arkua.get("runs", []), "words", "runs"):
+                if bertsioa not in bertsioak:
+                    raise Okerra(f"'{bertsioa}' in 'runs' is no supported release of the table")
+        except Okerra as e:
+            raise Okerra(zer, *e.args) from None
+        arku_izenak[arkua["name"]] = arkua
+
+    def txantiloia(errenkada, ordezkoak, zer):
+        """A row's limit, packages, optional packages and command, checked,
+        each @WORD@ of ordezkoak filled."""
+        muga = mota(errenkada["limit"], "seconds", "limit")
+        paketeak = [bete(p, ordezkoak, "packages") for p in mota(errenkada.get("packages", []), "words", "packages")]
+        aukerakoak = [bete(p, ordezkoak, "optional") for p in mota(errenkada.get("optional", []), "words", "optional")]
+        agindua = bete(mota(errenkada["command"], "string", "command"), ordezkoak, "command")
+        paketeak_dira(paketeak, "packages")
+        paketeak_dira(aukerakoak, "optional")
+        return muga, paketeak, aukerakoak, agindua
+
+    # The rows, in the table's order; those of a template where it stands.
+    izenak, egindakoak = set(), set()
+    arku_errenkada = False
+    lerroak = []
+    for zenbakia, errenkada in enumerate(errenkadak, 1):
+        zer = f"row {zenbakia}"
+        try:
+            if not isinstance(errenkada, dict):
+                raise Okerra(f"a row is a table ([[row]]), not {errenkada!r}")
+            if isinstance(errenkada.get("name"), str):
+                zer = f"row '{errenkada['name']}'"
+            elif isinstance(errenkada.get("each"), str):
+                zer = f"row {zenbakia} (each = '{errenkada['each']}')"
+            bat = [k for k in ("name", "each") if k in errenkada]
+            if len(bat) != 1:
+                raise Okerra("a row has either a 'name' or an 'each' (\"release\" or \"arch\")")
+            oinarrizkoak = ["limit", "command"], ["packages", "optional"]
+            if "name" in errenkada:
+                gakoak(errenkada, ["name", *oinarrizkoak[0]], oinarrizkoak[1], "a row")
+                izena = izena_da(errenkada["name"])
+                lerroak.append((zer, izena, *txantiloia(errenkada, {}, zer), ""))
+            elif errenkada["each"] == "release":
+                gakoak(errenkada, ["each", *oinarrizkoak[0]], oinarrizkoak[1], "a row")
+                txantiloia(errenkada, {"@CODENAME@": "x"}, zer)
+                # The other supported releases' rows: this one's and the
+                # release in the making's are not.
+                for bertsioa in bertsioak:
+                    if bertsioa != hau:
+                        lerroak.append((zer, bertsioa, *txantiloia(errenkada, {"@CODENAME@": bertsioa}, zer), "bertsioa"))
+            elif errenkada["each"] == "arch":
+                gakoak(errenkada, ["each", *oinarrizkoak[0]], [*oinarrizkoak[1], "built-only"], "a row")
+                if arku_errenkada:
+                    raise Okerra("a second row of each = 'arch'")
+                arku_errenkada = True
+                eraiki_soilik = errenkada.get("built-only")
+                if eraiki_soilik is None:
+                    eraiki_soilik = {k: v for k, v in errenkada.items() if k not in ("each", "built-only")}
+                try:
+                    gakoak(eraiki_soilik, oinarrizkoak[0], oinarrizkoak[1], "'built-only'")
+                except Okerra as e:
+                    raise Okerra(f"built-only: {e.args[0]}") from None
+                for izena, arkua in arku_izenak.items():
+                    lerroak.extend(arku_lerroa(izena, arkua, errenkada, eraiki_soilik, hau, bertsioak, probakoak, txantiloia, zer))
+            else:
+                raise Okerra(f"'each' is \"release\" or \"arch\", not {errenkada['each']!r}")
+        except Okerra as e:
+            raise Okerra(zer, *e.args) from None
+    if arku_izenak and not arku_errenkada:
+        raise Okerra("the table", "architectures, but no row of each = \"arch\" to make their rows")
+
+    for zer, izena, muga, paketeak, aukerakoak, agindua, oharra in lerroak:
+        if izena in izenak:
+            raise Okerra(zer, f"a second row named '{izena}'")
+        izenak.add(izena)
+        if oharra == "bertsioa":
+            gehitu("bertsio_errenkadak", "", izena)
+            oharra = ""
+        elif oharra.startswith("beste_nonbait "):
+            gehitu("beste_nonbait", izena, oharra.removeprefix("beste_nonbait "))
+            continue
+        egindakoak.add(izena)
+        gehitu("errenkadak", "", izena)
+        gehitu("muga", izena, muga)
+        gehitu("paketeak", izena, " ".join([*eraikitzeko, *matrizearenak, *paketeak, *aukerakoak]))
+        gehitu("aukerakoak", izena, " ".join(aukerakoak))
+        gehitu("agindua", izena, agindua)
+        gehitu("oharra", izena, oharra)
+    for izena, arkua in arku_izenak.items():
+        gehitu("tripleta", izena, arkua["triplet"])
+        gehitu("qemua", izena, arkua.get("qemu", "-"))
+        if hau in arkua["ships"] and izena in egindakoak:
+            gehitu("deb_arkitekturak", "", izena)
+    gehitu("osoa", "", "")
+    return idatzi
+
+
+def arku_lerroa(izena, arkua, errenkada, eraiki_soilik, hau, bertsioak, probakoak, txantiloia, zer):
+    """The row of architecture izena, or, where its row runs on other
+    releases only, a record of which."""
+    if arkua.get("runs") and hau not in arkua["runs"]:
+        return [(zer, izena, 0, [], [], "", "beste_nonbait " + " ".join(arkua["runs"]))]
+    qemua = arkua.get("qemu", "-")
+    ordezkoak = {"@NAME@": izena, "@TRIPLET@": arkua["triplet"], "@COMPILER@": arkua["compiler"], "@QEMU@": qemua}
+    # Nothing here runs its programs: it is built, with its tests, but not
+    # run.
+    muga, paketeak, aukerakoak, agindua = txantiloia(errenkada if "qemu" in arkua else eraiki_soilik, ordezkoak, zer)
+    oharra = arku_oharra(izena, arkua["ships"], hau, bertsioak, probakoak)
+    if "qemu" not in arkua:
+        oharra = f"built only: no emulator here runs {izena} programs" + (f"; {oharra}" if oharra else "")
+    return [(zer, izena, muga, paketeak, aukerakoak, agindua, oharra)]
+
+
+def arku_oharra(izena, ematen_dute, hau, bertsioak, probakoak):
+    """Empty when this release ships architecture izena, else who does, for
+    the row's result to say: the releases that ship it as a release
+    architecture, or "port", Debian's ports, which build it outside any
+    release."""
+    if hau in ematen_dute:
+        return ""
+    zenbakiak = {**bertsioak, **probakoak}
+    zerrenda = ", ".join(
+        f"{zenbakiak[b]} ({b}{', testing' if b in probakoak else ''})" for b in ematen_dute if b != "port"
+    )
+    portua = "port" in ematen_dute
+    if zerrenda:
+        return f"Debian ships {izena} in {zerrenda} only" + ("; before that, a port" if portua else "")
+    if portua:
+        return "a Debian port: built outside any release"
+    return f"no Debian release ships {izena}"
+
+
+def ezin(testua):
+    print(testua, file=sys.stderr)
+    sys.exit(2)
+
+
+def main():
+    if len(sys.argv) not in (2, 3):
+        ezin(f"usage: {sys.argv[0]} TABLE [RELEASE]")
+    fitxategia = sys.argv[1]
+    hau = sys.argv[2] if len(sys.argv) == 3 else ""
+    try:
+        with open(fitxategia, "rb") as f:
+            taula = tomllib.load(f)
+    except OSError as e:
+        ezin(f"{fitxategia}: cannot be read: {e.strerror}")
+    except tomllib.TOMLDecodeError as e:
+        ezin(f"{fitxategia}: not TOML: {e}")
+    try:
+        idatzi = irakurri(taula, hau)
+    except Okerra as e:
+        zer, zergatik = e.args
+        ezin(f"{fitxategia}: {zer}: {zergatik}")
+    irteera = sys.stdout.buffer
+    for erregistroa in idatzi:
+        for zatia in erregistroa:
+            irteera.write(zatia.encode() + b"\0")
+
+
+if __name__ == "__main__":
+    main()
