@@ -178,7 +178,7 @@ lerroa ondo "passed"
 # whose name and output hold escaped characters.
 lerroa arrazoia "failed: no architecture here"
 lerroa konpilatu "failed \(status 1\): a.cpp:3:1: error: expected ;"
-lerroa hondatua "failed: its tests' results cannot be read: .*ctest.xml: cannot be read as JUnit:.*"
+lerroa hondatua "failed: its tests' results cannot be read: .*ctest.xml: cannot be read as a test report:.*"
 grep -qE '^ihesak +failed: a "b" & c: <x> & '"'y'"' ' <<<"$taula" || huts "the failed test's escaped name and cause are not read:"$'\n'"$taula"
 lerroa all "9 of 10 rows failed"
 if ! grep -q "^=== zintzilik failed" "$lana/hutsak.out" || ! grep -qx "waiting" "$lana/hutsak.out"; then
