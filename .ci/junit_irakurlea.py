@@ -94,7 +94,13 @@ def junit_kasua(fitxategia, kasua):
     izena = f"{kasua.get('classname', '')}.{izena}"
     hutsak = kasua.findall("failure") + kasua.findall("error")
     if hutsak:
-        irteera = "\n".join(h.get("message") or h.text or "" for h in hutsak)
+        # Each failure as GoogleTest prints it: "FILE:LINE: Failure", then
+        # what failed.
+        lerroak = []
+        for hutsa in hutsak:
+            lekua, _, zer = (hutsa.get("message") or hutsa.text or "").partition("\n")
+            lerroak += [f"{lekua}: Failure", zer]
+        irteera = "\n".join(lerroak)
         return izena, "fail", kasua.get("time") or "0", irteera
     if emaitza == "completed" and kasua.get("status") == "run":
         egoera = "run"
