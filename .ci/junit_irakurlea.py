@@ -3,8 +3,9 @@
 test ran, and how each ended, over the XML reports of the tools that run
 the tests: CTest's JUnit files (--output-junit, and the presets'
 outputJUnitFile), CTest's own dashboard report (Testing/TAG/Test.xml, of
-`ctest -T Test`, which alone names a test that CTest ended at its
-TIMEOUT: CTest 3.25's JUnit gives it status "fail", as any failure) and
+`ctest -T Test`, which names a test that CTest ended at its TIMEOUT:
+CTest 3.25's JUnit gives it status "fail" with an empty message, as any
+failure, and 3.31's and 4.3's status "fail" with the message "Timeout") and
 GoogleTest's report (--gtest_output=xml). The check matrix, its rows and a
 GoogleTest program run whole (test/egiaztapenak/programa_osorik.sh) ask
 it. Each PATH is a file, or a folder whose *.xml files, found below it,
@@ -21,7 +22,8 @@ A test case's STATUS, whatever the report:
   run       it ran and passed;
   fail      it failed (GoogleTest: a <failure> in it);
   timeout   CTest ended it at its time limit (the dashboard report's
-            "Exit Code" Timeout);
+            "Exit Code" Timeout; in a JUnit file of CTest 3.31 or 4.x, a
+            failure whose message is "Timeout");
   notrun    CTest skipped it (SKIP_RETURN_CODE, a failed fixture...);
   disabled  CTest's DISABLED property;
   skipped   GoogleTest's GTEST_SKIP;
@@ -89,7 +91,13 @@ def junit_kasua(fitxategia, kasua):
     irteera = kasua.findtext("system-out") or ""
     emaitza = kasua.get("result")
     if emaitza is None:
-        return izena, kasua.get("status", ""), kasua.get("time") or "0", irteera
+        egoera = kasua.get("status", "")
+        # CTest 3.31 and 4.x say why a test failed: "Timeout" for one ended
+        # at its limit; 3.25 gives every failure an empty message.
+        hutsa = kasua.find("failure")
+        if egoera == "fail" and hutsa is not None and hutsa.get("message") == "Timeout":
+            egoera = "timeout"
+        return izena, egoera, kasua.get("time") or "0", irteera
     # GoogleTest: a case of a suite, as its own output names it.
     izena = f"{kasua.get('classname', '')}.{izena}"
     hutsak = kasua.findall("failure") + kasua.findall("error")

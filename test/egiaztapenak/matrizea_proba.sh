@@ -401,8 +401,9 @@ lerroa trixie "passed"
 # The reader of the test reports, over reports as each tool writes them:
 # NAME|QUESTION|EXPECTED ANSWER (LANA for this test's folder)|the report
 # (\n for a line's end; for arbela_*, its one test's STATUS TIME EXIT_CODE
-# COMPLETION). CTest's dashboard report (-T Test) alone tells a test ended at its limit from
-# one that failed after as long; GoogleTest's names a case by its suite.
+# COMPLETION). CTest's dashboard report (-T Test) tells a test ended at
+# its limit from one that failed after as long, as CTest 3.31's and 4.3's
+# JUnit file do (3.25's does not); GoogleTest's names a case by its suite.
 arbela='<Site Name="x"><Testing><TestList/>%s</Testing></Site>'
 neurria='<NamedMeasurement type="text/string" name="%s"><Value>%s</Value></NamedMeasurement>'
 # arbela_proba STATUS TIME EXIT_CODE COMPLETION: one test "p" of a dashboard report.
@@ -427,6 +428,8 @@ arbela_ondo|egoerak|run\t1\tp|passed 1 - Completed
 arbela_saltatua|ez_ibiliak|p (notrun)|notrun 0 - SKIP_RETURN_CODE=77
 arbela_itzalia|ez_ibiliak|p (disabled)|notrun 0 - Disabled
 hutsik|egoerak|status 2: junit_irakurlea.py: LANA/hutsik.xml: not a test report: its root is <Site>|<Site Name="x"/>
+junit_muga|egoerak|timeout\t1.0\tp|<testsuite><testcase name="p" classname="p" time="1.0" status="fail"><failure message="Timeout"/></testcase></testsuite>
+junit_hutsa|egoerak|fail\t1.0\tp\nfail\t2\tq|<testsuite><testcase name="p" classname="p" time="1.0" status="fail"><failure message=""/></testcase><testcase status="fail" name="q" time="2"><failure message="Failed"/></testcase></testsuite>
 gtest_ordena|egoerak|run\t0\tS.A\nskipped\t0\tS.B\nsuppressed\t0\tS.DISABLED_C|<testsuites><testsuite name="S"><testcase status="run" name="A" result="completed" classname="S"/><testcase time="0" classname="S" name="B" result="skipped" status="run"/><testcase classname="S" result="suppressed" status="notrun" name="DISABLED_C"/></testsuite></testsuites>
 gtest_hutsa|lehen_hutsa|S.A: a.cpp:3: Failure Expected: 1|<testsuites><testsuite name="S"><testcase name="A" classname="S" status="run" result="completed"><failure message="a.cpp:3&#x0A;Expected: 1" type=""/></testcase></testsuite></testsuites>
 EOF2
