@@ -2,8 +2,9 @@
 # deb_lagungarriak_proba.sh: how the package row's steps read a build's
 # log (.ci/errenkadak/deb/lagungarriak.sh), over small logs in the forms
 # the tools write them. probak_denak passes a build whose CTest summary
-# says every test of at least one passed, none listed as not run, and
-# fails any other with a line that says why; probarik_ez passes a log with
+# says every test of at least one passed, none listed as not run (or,
+# for the step without /dev/pts, the terminal's test alone), and fails any
+# other with a line that says why, naming the tests that did not run; probarik_ez passes a log with
 # no CTest summary and fails one that has it; lehen_akatsa gives the first
 # line that says what went wrong, as the matrix's table shows it (CTest's
 # padding dots gone, a test's own "FAIL: " said once), else the last line;
@@ -34,6 +35,9 @@ kasua() {
 }
 
 guztiak='100% tests passed, 0 tests failed out of 272'
+# The step without /dev/pts: its terminal's test, and it alone, must skip.
+pts_probak() { probak_denak "$1" "$2" "*/terminal_gordina (Skipped)"; }
+terminala='\t 17 - Exekutagarria/Hartzaileak.Idazten/terminal_gordina (Skipped)'
 # FUNCTION|STATUS|LINE|LOG
 while IFS='|' read -r funtzioa espero lerroa edukia; do
   kasua "$funtzioa" "$espero" "$lerroa" "$edukia"
@@ -42,7 +46,14 @@ probak_denak|0|the build: $guztiak|dh_auto_test\n$guztiak\n\nTotal Test time (re
 probak_denak|1|FAIL: the build did not pass them all: '99% tests passed, 1 tests failed out of 272'; the end of $egunkaria:|99% tests passed, 1 tests failed out of 272
 probak_denak|1|FAIL: the build did not pass them all: 'no summary from CTest'; the end of $egunkaria:|dh_auto_test\nNo tests were found!!!
 probak_denak|1|FAIL: the build did not pass them all: '100% tests passed, 0 tests failed out of 0'; the end of $egunkaria:|100% tests passed, 0 tests failed out of 0
-probak_denak|1|FAIL: tests did not run in the build; the end of $egunkaria:|$guztiak\n\nThe following tests did not run:\n\t242 - Itxiera.Azkena (Skipped)
+probak_denak|1|FAIL: tests did not run in the build: Itxiera.Azkena (Skipped); the end of $egunkaria:|$guztiak\n\nThe following tests did not run:\n\t242 - Itxiera.Azkena (Skipped)
+probak_denak|1|FAIL: tests did not run in the build: Itxiera.Bat (Disabled), Itxiera.Azkena (Skipped); the end of $egunkaria:|$guztiak\n\nTotal Test time (real) =   9.81 sec\n\nThe following tests did not run:\n\t  3 - Itxiera.Bat (Disabled)\n\t242 - Itxiera.Azkena (Skipped)
+probak_denak|1|FAIL: the build did not pass them all: '99% tests passed, 1 tests failed out of 272'; the end of $egunkaria:|99% tests passed, 1 tests failed out of 272\n\nThe following tests FAILED:\n\t  1 - Luzea (Timeout)
+pts_probak|0|the build: $guztiak|$guztiak\n\nThe following tests did not run:\n$terminala\n\nThe following tests FAILED:\n
+pts_probak|1|FAIL: in the build, the test */terminal_gordina (Skipped), and it alone, must not run; did not run: none; the end of $egunkaria:|$guztiak
+pts_probak|1|FAIL: in the build, the test */terminal_gordina (Skipped), and it alone, must not run; did not run: Exekutagarria/Hartzaileak.Idazten/terminal_gordina (Skipped), Itxiera.Azkena (Disabled); the end of $egunkaria:|$guztiak\nThe following tests did not run:\n$terminala\n\t242 - Itxiera.Azkena (Disabled)
+pts_probak|1|FAIL: in the build, the test */terminal_gordina (Skipped), and it alone, must not run; did not run: Itxiera.Azkena (Skipped); the end of $egunkaria:|$guztiak\nThe following tests did not run:\n\t242 - Itxiera.Azkena (Skipped)
+pts_probak|1|FAIL: the build did not pass them all: '99% tests passed, 1 tests failed out of 272'; the end of $egunkaria:|99% tests passed, 1 tests failed out of 272\nThe following tests did not run:\n$terminala
 probarik_ez|0||dh_auto_test: nocheck\ndpkg-deb: building package 'erakutsi-zerrenda'
 probarik_ez|1|FAIL: the build ran the tests; the end of $egunkaria:|dh_auto_test\n$guztiak
 lehen_akatsa|0|tar: ./x/sbuild.Xd: Cannot open: Permission denied|I: unpacking\ntar: ./x/sbuild.Xd: Cannot open: Permission denied\nE: Error creating chroot session: skipping

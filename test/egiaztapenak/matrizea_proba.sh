@@ -179,7 +179,7 @@ lerroa ondo "passed"
 # whose name and output hold escaped characters.
 lerroa arrazoia "failed: no architecture here"
 lerroa konpilatu "failed \(status 1\): a.cpp:3:1: error: expected ;"
-lerroa hondatua "failed: its tests' results cannot be read: .*ctest.xml: cannot be read as JUnit:.*"
+lerroa hondatua "failed: its tests' results cannot be read: .*ctest.xml: cannot be read as a test report:.*"
 grep -qE '^ihesak +failed: a "b" & c: <x> & '"'y'"' ' <<<"$taula" || huts "the failed test's escaped name and cause are not read:"$'\n'"$taula"
 lerroa all "9 of 10 rows failed"
 if ! grep -q "^=== zintzilik failed" "$lana/hutsak.out" || ! grep -qx "waiting" "$lana/hutsak.out"; then
@@ -373,6 +373,58 @@ grep -qx "the matrix of trixie" "$lana/arkuak/trixie.log" || huts "the other rel
 grep -qx "BAT BAT-LINUX-GNU G++-BAT QEMU-BAT" "$lana/arkuak/bat.log" || huts "the row of bat did not run its command:"$'\n'"$(cat "$lana/arkuak/bat.log")"
 grep -qx "bost g++-bost, built only" "$lana/arkuak/bost.log" || huts "the row of bost did not run the build-only command"
 [ ! -e "$lana/arkuak/sei.log" ] || huts "sei's row ran on a release that cannot run it"
+
+# Another release's row runs beside the others, taking none of their
+# cores: beside a row that takes every core, each waits for the other to
+# have started (a rendezvous, not a timing), and fails if it never does.
+cat >"$lana/aldiz.txt" <<'EOF2'
+build | bash
+release bookworm | 12
+release trixie | 13
+release-row | 60 | | touch "$ZERRENDA_PROBA_LANA/@CODENAME@.hasi"; for i in $(seq 300); do [ ! -e "$ZERRENDA_PROBA_LANA/osoa.hasi" ] || exit 0; sleep 0.1; done; exit 1
+row osoa | 60 | | touch "$ZERRENDA_PROBA_LANA/osoa.hasi"; [ "$CMAKE_BUILD_PARALLEL_LEVEL" -eq "$(nproc)" ] || { echo "FAIL: $CMAKE_BUILD_PARALLEL_LEVEL jobs"; exit 1; }; for i in $(seq 300); do [ ! -e "$ZERRENDA_PROBA_LANA/trixie.hasi" ] || exit 0; sleep 0.1; done; echo "FAIL: the release row never started beside it"; exit 1
+EOF2
+karpeta_izena=aldiz
+matrizea "$lana/aldiz.txt" aldiz - osoa trixie
+egoera_da 0 "a row that takes every core, beside another release's row"
+lerroa osoa "passed"
+lerroa trixie "passed"
+
+# The reader of the test reports, over reports as each tool writes them:
+# NAME|QUESTION|EXPECTED ANSWER (LANA for this test's folder)|the report
+# (\n for a line's end; for arbela_*, its one test's STATUS TIME EXIT_CODE
+# COMPLETION). CTest's dashboard report (-T Test) tells a test ended at
+# its limit from one that failed after as long, as CTest 3.31's and 4.3's
+# JUnit file do (3.25's does not); GoogleTest's names a case by its suite.
+arbela='<Site Name="x"><Testing><TestList/>%s</Testing></Site>'
+neurria='<NamedMeasurement type="text/string" name="%s"><Value>%s</Value></NamedMeasurement>'
+# arbela_proba STATUS TIME EXIT_CODE COMPLETION: one test "p" of a dashboard report.
+arbela_proba() {
+  # shellcheck disable=SC2059 # the formats are the report's
+  printf "$arbela" "<Test Status=\"$1\"><Name>p</Name><Results>$(printf "$neurria" "Exit Code" "$3")$(printf "$neurria" "Execution Time" "$2")$(printf "$neurria" "Completion Status" "$4")</Results></Test>"
+}
+while IFS='|' read -r izena galdera espero txostena; do
+  case $izena in
+    arbela_*) read -r -a zatiak <<<"$txostena" && txostena=$(arbela_proba "${zatiak[@]}") ;;
+  esac
+  printf '%b\n' "$txostena" >"$lana/$izena.xml"
+  erantzuna=$(python3 "$erroa/.ci/junit_irakurlea.py" "$galdera" "$lana/$izena.xml" 2>&1) || erantzuna="status $?: $erantzuna"
+  espero=${espero//LANA/$lana}
+  [ "$erantzuna" = "$(printf '%b' "$espero")" ] || huts "the reader's $galdera of $izena: '$erantzuna', not '$espero'"
+done <<'EOF2'
+arbela_muga|egoerak|timeout\t0.4\tp|failed 0.4 Timeout Completed
+arbela_muga_ibilia|ez_ibiliak||failed 0.4 Timeout Completed
+arbela_muga_hutsa|lehen_hutsa|p|failed 0.4 Timeout Completed
+arbela_hutsa|egoerak|fail\t2.0\tp|failed 2.0 Failed Completed
+arbela_ondo|egoerak|run\t1\tp|passed 1 - Completed
+arbela_saltatua|ez_ibiliak|p (notrun)|notrun 0 - SKIP_RETURN_CODE=77
+arbela_itzalia|ez_ibiliak|p (disabled)|notrun 0 - Disabled
+hutsik|egoerak|status 2: junit_irakurlea.py: LANA/hutsik.xml: not a test report: its root is <Site>|<Site Name="x"/>
+junit_muga|egoerak|timeout\t1.0\tp|<testsuite><testcase name="p" classname="p" time="1.0" status="fail"><failure message="Timeout"/></testcase></testsuite>
+junit_hutsa|egoerak|fail\t1.0\tp\nfail\t2\tq|<testsuite><testcase name="p" classname="p" time="1.0" status="fail"><failure message=""/></testcase><testcase status="fail" name="q" time="2"><failure message="Failed"/></testcase></testsuite>
+gtest_ordena|egoerak|run\t0\tS.A\nskipped\t0\tS.B\nsuppressed\t0\tS.DISABLED_C|<testsuites><testsuite name="S"><testcase status="run" name="A" result="completed" classname="S"/><testcase time="0" classname="S" name="B" result="skipped" status="run"/><testcase classname="S" result="suppressed" status="notrun" name="DISABLED_C"/></testsuite></testsuites>
+gtest_hutsa|lehen_hutsa|S.A: a.cpp:3: Failure Expected: 1|<testsuites><testsuite name="S"><testcase name="A" classname="S" status="run" result="completed"><failure message="a.cpp:3&#x0A;Expected: 1" type=""/></testcase></testsuite></testsuites>
+EOF2
 
 [ "$txarra" -eq 0 ] && echo "matrix: every verdict as it should be"
 exit "$txarra"

@@ -6,6 +6,8 @@
 # run (one skipped, one renamed DISABLED_) would pass unseen inside a
 # program that passes: they are read from the report it writes to XML, and
 # named; outside CI the whole is then skipped, under CI failed (saltatu).
+# The report is read by the one reader of test reports,
+# .ci/junit_irakurlea.py, with python3's XML parser.
 set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=lagungarriak.sh
@@ -13,11 +15,13 @@ hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 xml=${1:?usage: programa_osorik.sh XML -- COMMAND...}
 [ "${2:-}" = -- ] || { echo "usage: programa_osorik.sh XML -- COMMAND..." >&2; exit 2; }
 shift 2
+irakurlea=$hemen/../../.ci/junit_irakurlea.py
+# Without its reader, a skipped test would pass unseen: skipped outside CI,
+# failed under it.
+command -v python3 >/dev/null 2>&1 || saltatu "python3, which reads $1's report, is not installed"
 rm -f "$xml"
 "$@" "--gtest_output=xml:$xml"
 [ -s "$xml" ] || { echo "FAIL: $1 wrote no report to $xml"; exit 1; }
-# GoogleTest's report: result="skipped" for a skipped test, "suppressed"
-# for a disabled one.
-ez_ibiliak=$(sed -n 's/.*<testcase name="\([^"]*\)".* result="\(skipped\|suppressed\)".* classname="\([^"]*\)".*/\3.\1 (\2)/p' "$xml" |
-  paste -sd, - | sed 's/,/, /g')
+# The tests that did not run (GoogleTest's "skipped" and "suppressed").
+ez_ibiliak=$(python3 "$irakurlea" ez_ibiliak "$xml") || { echo "FAIL: $1's report $xml cannot be read"; exit 1; }
 [ -z "$ez_ibiliak" ] || saltatu "tests that did not run: $ez_ibiliak"

@@ -100,28 +100,51 @@ lehen_akatsa() {
   sed 's/ \.\.\.*\**/ /; s/  */ /g; s/^ //; s/^FAIL: //' <<<"$lerroa"
 }
 
-# probak_denak LOG WHAT: the build whose log is LOG (WHAT names it) ran its
-# tests and passed them all, none left out, as CTest's own summary there
-# says (a test it skipped, or one that is disabled, it lists under "The
-# following tests did not run"), and says so: "WHAT: SUMMARY". Otherwise
-# the step fails (not to be called in a $(...), where huts_egin would end
-# only that subshell).
+# ctest_egunkaria LOG: what CTest's summary in LOG says, the one reader of
+# it (a package build's tests are run by dh_auto_test inside the build's
+# root, and only its log comes out): sets ctest_laburpena to its line
+# "N% tests passed, N tests failed out of N" (empty when there is none),
+# and ctest_ez_ibiliak to the tests it lists under "The following tests did
+# not run:" (each skipped or disabled one), "NAME (WHY)", as CTest gives
+# them.
+ctest_egunkaria() {
+  ctest_laburpena=$(grep -m 1 -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$1" || true)
+  mapfile -t ctest_ez_ibiliak < <(sed -n '/^The following tests did not run:/,/^[^[:space:]]/ s/^[[:space:]]\+[0-9]\+ - //p' "$1")
+}
+
+# probak_denak LOG WHAT [NOT_RUN]: the build whose log is LOG (WHAT names
+# it) ran its tests and passed them all, none left out, as CTest's own
+# summary there says (ctest_egunkaria), and says so: "WHAT: SUMMARY".
+# NOT_RUN, a pattern, is the one test that must not run (a step whose point
+# is that skip): then it, and it alone, did not run. Otherwise the step
+# fails (not to be called in a $(...), where huts_egin would end only that
+# subshell).
 probak_denak() {
-  local laburpena
-  laburpena=$(grep -m 1 -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$1" || true)
-  case $laburpena in
+  local ez_ibiliak
+  ctest_egunkaria "$1"
+  case $ctest_laburpena in
     "100% tests passed, 0 tests failed out of "[1-9]*) ;;
-    *) huts_egin "$2 did not pass them all: '${laburpena:-no summary from CTest}'" "$1" ;;
+    *) huts_egin "$2 did not pass them all: '${ctest_laburpena:-no summary from CTest}'" "$1" ;;
   esac
-  ! grep -q '^The following tests did not run:' "$1" || huts_egin "tests did not run in $2" "$1"
-  echo "$2: $laburpena"
+  ez_ibiliak=$(printf '%s, ' "${ctest_ez_ibiliak[@]}")
+  ez_ibiliak=${ez_ibiliak%, }
+  if [ -z "${3:-}" ]; then
+    [ "${#ctest_ez_ibiliak[@]}" -eq 0 ] || huts_egin "tests did not run in $2: $ez_ibiliak" "$1"
+  else
+    # shellcheck disable=SC2053 # NOT_RUN is a pattern
+    if [ "${#ctest_ez_ibiliak[@]}" -ne 1 ] || [[ ${ctest_ez_ibiliak[0]} != $3 ]]; then
+      huts_egin "in $2, the test $3, and it alone, must not run; did not run: ${ez_ibiliak:-none}" "$1"
+    fi
+  fi
+  echo "$2: $ctest_laburpena"
 }
 
 # probarik_ez LOG WHAT: the build whose log is LOG (WHAT names it), made
 # with nocheck, ran no test: CTest's summary is not in its log. Otherwise
 # the step fails.
 probarik_ez() {
-  ! grep -q '^[0-9]*% tests passed' "$1" || huts_egin "$2 ran the tests" "$1"
+  ctest_egunkaria "$1"
+  [ -z "$ctest_laburpena" ] || huts_egin "$2 ran the tests" "$1"
 }
 
 # artxiboak_ukatua LOG ARCH: whether LOG, apt's, shows the archive

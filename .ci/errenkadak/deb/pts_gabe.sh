@@ -64,13 +64,8 @@ if grep -q '^pts_gabe ' /proc/self/mounts; then
   exit 1
 fi
 [ "$egoera" -eq 0 ] || huts_egin "the build with the tests failed without /dev/pts (status $egoera)" "$egunkaria" 20
-# CTest lists each test that did not run, with why; the terminal's alone.
-mapfile -t ez_exekutatuak < <(sed -n '/^The following tests did not run:/,/^[^[:space:]]/ s/^[[:space:]]\+[0-9]\+ - //p' "$egunkaria")
-exekutatuak=$(grep -m 1 -E '^[0-9]+% tests passed, 0 tests failed out of [1-9][0-9]*' "$egunkaria" || true)
-[ -n "$exekutatuak" ] || huts_egin "the build without /dev/pts did not run the tests, or not all passed" "$egunkaria"
-if [ "${#ez_exekutatuak[@]}" -ne 1 ] || [[ ${ez_exekutatuak[0]} != *"/terminal_gordina (Skipped)" ]]; then
-  printf 'not run: %s\n' "${ez_exekutatuak[@]}"
-  huts_egin "without /dev/pts the terminal's test, and it alone, must skip" "$egunkaria"
-fi
-echo "the skip that is this step's point: ${ez_exekutatuak[0]}"
-echo "pts_gabe: ${exekutatuak}, without /dev/pts (${izen_eremua[*]})"
+# Every test passed but the terminal's, which alone skipped, as CTest's
+# summary says (probak_denak).
+probak_denak "$egunkaria" "the build without /dev/pts" "*/terminal_gordina (Skipped)"
+echo "the skip that is this step's point: ${ctest_ez_ibiliak[0]}"
+echo "pts_gabe: $ctest_laburpena, without /dev/pts (${izen_eremua[*]})"
