@@ -377,15 +377,16 @@ grep -qx "bost g++-bost, built only" "$lana/arkuak/bost.log" || huts "the row of
 # Another release's row runs beside the others, taking none of their
 # cores: beside a row that takes every core, each waits for the other to
 # have started (a rendezvous, not a timing), and fails if it never does.
-cat >"$lana/aldiz.txt" <<'EOF2'
-build | bash
-release bookworm | 12
-release trixie | 13
-release-row | 60 | | touch "$ZERRENDA_PROBA_LANA/@CODENAME@.hasi"; for i in $(seq 300); do [ ! -e "$ZERRENDA_PROBA_LANA/osoa.hasi" ] || exit 0; sleep 0.1; done; exit 1
-row osoa | 60 | | touch "$ZERRENDA_PROBA_LANA/osoa.hasi"; [ "$CMAKE_BUILD_PARALLEL_LEVEL" -eq "$(nproc)" ] || { echo "FAIL: $CMAKE_BUILD_PARALLEL_LEVEL jobs"; exit 1; }; for i in $(seq 300); do [ ! -e "$ZERRENDA_PROBA_LANA/trixie.hasi" ] || exit 0; sleep 0.1; done; echo "FAIL: the release row never started beside it"; exit 1
+cat >"$lana/aldiz.toml" <<'EOF2'
+build = ["bash"]
+release = { bookworm = 12, trixie = 13 }
+row = [
+  { each = "release", limit = 60, command = 'touch "$ZERRENDA_PROBA_LANA/@CODENAME@.hasi"; for i in $(seq 300); do [ ! -e "$ZERRENDA_PROBA_LANA/osoa.hasi" ] || exit 0; sleep 0.1; done; exit 1' },
+  { name = "osoa", limit = 60, command = 'touch "$ZERRENDA_PROBA_LANA/osoa.hasi"; [ "$CMAKE_BUILD_PARALLEL_LEVEL" -eq "$(nproc)" ] || { echo "FAIL: $CMAKE_BUILD_PARALLEL_LEVEL jobs"; exit 1; }; for i in $(seq 300); do [ ! -e "$ZERRENDA_PROBA_LANA/trixie.hasi" ] || exit 0; sleep 0.1; done; echo "FAIL: the release row never started beside it"; exit 1' },
+]
 EOF2
 karpeta_izena=aldiz
-matrizea "$lana/aldiz.txt" aldiz - osoa trixie
+matrizea "$lana/aldiz.toml" aldiz - osoa trixie
 egoera_da 0 "a row that takes every core, beside another release's row"
 lerroa osoa "passed"
 lerroa trixie "passed"
