@@ -21,12 +21,7 @@ dsc_fitxategia "$irteera"
 karpeta=$irteera/pts-gabe
 rm -rf "$karpeta"
 mkdir -p "$karpeta"
-# CMake, which the build runs, cannot take a path with a backslash: the
-# tree is unpacked in the row's temporary folder (ZERRENDA_ALDI), whose
-# path is plain; the logs are in OUT_DIR.
-zuhaitza=${ZERRENDA_ALDI:?the temporary folder of the row}/pts-gabe/$paketea
-rm -rf "$(dirname "$zuhaitza")"
-mkdir -p "$(dirname "$zuhaitza")"
+zuhaitza=$karpeta/$paketea
 egunkaria=$karpeta/eraikuntza.log
 dpkg-source -x "$dsc" "$zuhaitza" >"$karpeta/dpkg-source.log" 2>&1 ||
   huts_egin "dpkg-source -x of $(basename "$dsc")" "$karpeta/dpkg-source.log"
