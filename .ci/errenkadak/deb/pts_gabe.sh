@@ -21,7 +21,14 @@ dsc_fitxategia "$irteera"
 karpeta=$irteera/pts-gabe
 rm -rf "$karpeta"
 mkdir -p "$karpeta"
-zuhaitza=$karpeta/$paketea
+# The tree is unpacked in the row's temporary folder (ZERRENDA_ALDI),
+# whose path is plain, as a buildd's build folder is; the logs are in
+# OUT_DIR. debhelper runs the tests by "ninja test", and CMake 3.25's Ninja
+# generator makes no test target in a build folder whose path holds a
+# '$', which the path policy lets the sources' path hold.
+zuhaitza=${ZERRENDA_ALDI:?the temporary folder of the row}/pts-gabe/$paketea
+rm -rf "$(dirname "$zuhaitza")"
+mkdir -p "$(dirname "$zuhaitza")"
 egunkaria=$karpeta/eraikuntza.log
 dpkg-source -x "$dsc" "$zuhaitza" >"$karpeta/dpkg-source.log" 2>&1 ||
   huts_egin "dpkg-source -x of $(basename "$dsc")" "$karpeta/dpkg-source.log"
