@@ -35,9 +35,7 @@ hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 gordailua=$(realpath -m "$1")
 agindua=$2
 shift 2
-for tresna in reprotest faketime disorderfs diffoscope setarch taskset; do
-  command -v "$tresna" >/dev/null 2>&1 || saltatu "$tresna is not installed"
-done
+behar_ditu reprotest faketime disorderfs diffoscope setarch taskset
 # amaitu: what a run that ended early left mounted in the temporary folder
 # or in STORE_DIR is unmounted, deepest first, and the temporary folder
 # removed.

@@ -17,9 +17,11 @@
 # sbuild's sessions, the test roots) is in a temporary folder of the row's
 # own, outside BUILD_DIR (aldi_baterako_karpeta), and TMPDIR with them,
 # removed when the row ends however it ends; everything else is in
-# BUILD_DIR, HOME too. Before anything is built, the row checks that it
-# can run here: the tools, the build dependencies (for the builds made on
-# this machine), a user namespace, and that temporary folder; where it
+# BUILD_DIR, HOME and CTest's tree (BUILD_DIR/urratsak) too. Before anything is built, the row checks that it
+# can run here: the tools, a path of the sources and of BUILD_DIR that
+# CMake can take (ezarpenak/bide_araua.sh), the build dependencies (for
+# the builds made on this machine), a user namespace, and that temporary
+# folder; where it
 # cannot, it says why in one line and ends: status 77 after "SKIP: ..."
 # outside CI, under CI status 1. Otherwise it exits 0 when every step
 # passed, 1 when one failed.
@@ -38,7 +40,13 @@ behar_ditu dpkg-source dpkg-genchanges sbuild mmdebstrap ctest cmake ninja g++ r
   blhc hardening-check valgrind strace stdbuf reprotest dpkg-buildpackage unshare
 # piuparts, which sbuild runs, is root's (in /usr/sbin on Debian 12), and
 # runs as root: another user's through sudo, without a password.
-PATH=$PATH:/usr/sbin:/sbin command -v piuparts >/dev/null 2>&1 || saltatu "piuparts is not installed"
+PATH=$PATH:/usr/sbin:/sbin behar_ditu piuparts
+# The sources and BUILD_DIR are built in by CMake and CTest: a path that
+# they cannot take is refused here, as the matrix refuses it
+# (ezarpenak/bide_araua.sh).
+if zergatik=$(bide_araua cmake "$iturburua") || zergatik=$(bide_araua cmake "$(realpath -m "$eraikuntza")"); then
+  saltatu "$zergatik"
+fi
 if [ "$(id -u)" -ne 0 ] && ! sudo -n true 2>/dev/null; then
   saltatu "piuparts runs as root, and $(id -un) is not root and may not use sudo without a password"
 fi
@@ -74,21 +82,11 @@ fi
 # in a session of its own), then their temporary folder goes.
 aldi_baterakoa=
 urratsak_prozesua=
-# CTest's tree (below, in the temporary folder): what it wrote is copied
-# to BUILD_DIR, the JUnit file to where it is asked for.
-ctest_zuhaitza=
-urratsak_gorde() {
-  [ -n "$ctest_zuhaitza" ] && [ -d "$ctest_zuhaitza" ] || return 0
-  mkdir -p "$eraikuntza/urratsak"
-  cp -a "$ctest_zuhaitza/." "$eraikuntza/urratsak/" 2>/dev/null || true
-  [ ! -f "$ctest_zuhaitza/deb.xml" ] || cp "$ctest_zuhaitza/deb.xml" "${ZERRENDA_JUNIT:-$eraikuntza/}deb.xml" 2>/dev/null || true
-}
 amaitu() {
   if [ -n "$urratsak_prozesua" ]; then
     kill -TERM -- "-$urratsak_prozesua" 2>/dev/null || true
     wait "$urratsak_prozesua" 2>/dev/null || true
   fi
-  urratsak_gorde
   aldi_baterako_karpeta_kendu
   etxea_kendu
 }
@@ -108,19 +106,6 @@ export TMPDIR=$aldi_baterakoa/tmp
 mkdir -p "$TMPDIR"
 echo "the row's temporary folder, for the roots and sbuild's sessions: $aldi_baterakoa"
 
-# apt refuses a release whose Release file is past its Valid-Until (an
-# archive's copy of testing that is no longer refreshed), and then no
-# clean root of it can be made: the mirror's Release file says so at once,
-# before the roots are started. Where it cannot be fetched, mmdebstrap
-# says why (erroa.sh).
-banaketa_ezarri
-ispilua=$(debian_ispilua)
-release_fitxategia=$aldi_baterakoa/Release
-if /usr/lib/apt/apt-helper download-file "$ispilua/dists/$banaketa/Release" "$release_fitxategia" \
-  >"$eraikuntza/release.log" 2>&1 && muga=$(iraungia "$release_fitxategia"); then
-  saltatu "the archive $ispilua gives Debian $banaketa's Release file valid until $muga, a date that has passed, so apt refuses it and no clean root of $banaketa can be made: set ZERRENDA_DEBIAN_ISPILUA to a mirror whose copy is current"
-fi
-
 # The architectures this release ships, as the table's reader gives them:
 # NAME:QEMU; the first is also built with its tests.
 deb_arkuak=$(bash "$hemen/../taula.sh" deb-arch) || { echo "FAIL: .ci/taula.toml cannot be read"; exit 1; }
@@ -132,20 +117,10 @@ mapfile -t arkitekturak < <(awk 'NF {print $1 ":" $3}' <<<"$deb_arkuak")
 # cores the row takes 346 s so, and 582 s with 2 at once).
 lanak=$(lanak)
 aldi_berean=$((2 * lanak))
-# CTest cannot take a path with a backslash (it reads it as a folder's
-# separator, and writes its own files, and runs its tests, in the folder
-# it makes of that): its tree is in the row's temporary folder, whose path
-# is plain, and it reaches the sources and BUILD_DIR through links there.
-# What it writes (its log, the JUnit file) is copied to BUILD_DIR when the
-# row ends, however it ends.
-ln -s "$iturburua" "$aldi_baterakoa/iturburua"
-ln -s "$eraikuntza" "$aldi_baterakoa/eraikuntza"
-ctest_zuhaitza=$aldi_baterakoa/urratsak
-paketeak=$aldi_baterakoa/eraikuntza/paketeak
-mkdir -p "$eraikuntza/paketeak" "$ctest_zuhaitza"
+ctest_zuhaitza=$eraikuntza/urratsak
+paketeak=$eraikuntza/paketeak
+mkdir -p "$paketeak" "$ctest_zuhaitza"
 cmake_katea() { printf '[==[%s]==]' "$1"; }
-iturburua=$aldi_baterakoa/iturburua
-urratsak=$iturburua/.ci/errenkadak/deb
 {
   echo "# Made by .ci/errenkadak/deb.sh: the package row's steps."
   echo "set(zerrenda_iturburua $(cmake_katea "$iturburua"))"
@@ -161,7 +136,7 @@ urratsak=$iturburua/.ci/errenkadak/deb
 echo "steps: ${aldi_berean} at a time, $lanak build jobs each; their output in $eraikuntza/urratsak/Testing/Temporary/LastTest.log"
 egoera=0
 setsid ctest --test-dir "$ctest_zuhaitza" "${hautatuak[@]}" --parallel "$aldi_berean" --no-tests=error --output-on-failure \
-  --output-junit "$ctest_zuhaitza/deb.xml" </dev/null &
+  --output-junit "${ZERRENDA_JUNIT:-$eraikuntza/}deb.xml" </dev/null &
 urratsak_prozesua=$!
 wait "$urratsak_prozesua" || egoera=$?
 urratsak_prozesua=

@@ -8,7 +8,8 @@
 # with status 1 and a FAIL line that says why. Tools that are there and
 # work run the command, whose status is the result. A row that lacks a
 # tool says so in that one line, and nothing else, before it does
-# anything. Each case sets CI itself: this test runs under CI too.
+# anything; so does the package row, run by hand with every tool there,
+# given a BUILD_DIR that the path policy refuses. Each case sets CI itself: this test runs under CI too.
 set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 behar_du=$hemen/behar_du.sh
@@ -94,4 +95,19 @@ deb.sh||dpkg-source
 dist.sh||cmake
 bertsioa.sh|trixie|mmdebstrap
 ERRENKADAK
+# The package row run by hand, every tool there (stand-ins, first on
+# PATH), with a BUILD_DIR that CMake cannot take: it says so in the path
+# policy's one line, and nothing else, before it does anything.
+mkdir "$lana/denak"
+for tresna in dpkg-source dpkg-genchanges sbuild mmdebstrap ctest cmake ninja g++ readelf lintian autopkgtest \
+  blhc hardening-check valgrind strace stdbuf reprotest dpkg-buildpackage unshare piuparts sudo; do
+  ln -s "$(command -v true)" "$lana/denak/$tresna"
+done
+# shellcheck source=../../ezarpenak/bide_araua.sh
+. "$hemen/../../ezarpenak/bide_araua.sh"
+okerra=$lana/a\\b
+zergatik=$(PATH=$lana/denak:$PATH bide_araua cmake "$okerra")
+PATH=$lana/denak:$PATH lerro_bakarra - 77 "SKIP: $zergatik" "$bash_bidea" "$ci_dir/deb.sh" "$okerra"
+PATH=$lana/denak:$PATH lerro_bakarra true 1 "$ci_pean $zergatik" "$bash_bidea" "$ci_dir/deb.sh" "$okerra"
+[ ! -e "$okerra" ] || { echo "FAIL: deb.sh made $okerra"; txarra=1; }
 exit $txarra

@@ -8,9 +8,9 @@
 # no CTest summary and fails one that has it; lehen_akatsa gives the first
 # line that says what went wrong, as the matrix's table shows it (CTest's
 # padding dots gone, a test's own "FAIL: " said once), else the last line;
-# iraungia finds a Release file past its Valid-Until (and not one that is
-# current, has none, or one it cannot read); bide_araua sbuild names the
-# first character of a path that a shell or Perl would read.
+# bide_araua sbuild names the first character of a path that a shell or
+# Perl would read; erroa.sh says, in its first line, that apt refuses the
+# archive's Release file as past its date.
 set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=../../.ci/errenkadak/deb/lagungarriak.sh
@@ -65,31 +65,6 @@ lehen_akatsa|0|0m12.3s ERROR: FAIL: Package purging left files on system:|0m1.0s
 lehen_akatsa|0|the output differs|irteera: running\nFAIL: the output differs
 lehen_akatsa|0|Finished at 2027-01-01T06:00:00Z|Build started\nFinished at 2027-01-01T06:00:00Z
 TAULA
-# iraungia over a small Release file whose Valid-Until is LIMIT, at NOW
-# (2026-11-06 08:08:01 UTC is 1793952481): STATUS 0 and the date printed
-# when it has passed, else 1 and nothing.
-release=$lana/Release
-# LIMIT|NOW|STATUS
-while IFS='|' read -r muga orain espero; do
-  {
-    printf 'Origin: Debian\nSuite: testing\nCodename: forky\nDate: Fri, 30 Oct 2026 08:08:01 UTC\n'
-    [ -z "$muga" ] || printf 'Valid-Until: %s\n' "$muga"
-    printf 'Architectures: all amd64 arm64\nMD5Sum:\n 6d41c06349a3da92b8a135bfde1838f9  1834765 main/Contents-all\n'
-  } >"$release"
-  egoera=0
-  irteera=$(iraungia "$release" "$orain") || egoera=$?
-  if [ "$egoera" -ne "$espero" ] || [ "$irteera" != "$([ "$espero" -ne 0 ] || echo "$muga")" ]; then
-    echo "FAIL: iraungia, Valid-Until '$muga' at $orain: status $egoera (not $espero), said '$irteera'"
-    huts=1
-  fi
-done <<TAULA
-Fri, 06 Nov 2026 08:08:01 UTC|1798884000|0
-Fri, 06 Nov 2026 08:08:01 UTC|1793952482|0
-Fri, 06 Nov 2026 08:08:01 UTC|1793952481|1
-Fri, 06 Nov 2026 08:08:01 UTC|1793000000|1
-||1
-not a date|1798884000|1
-TAULA
 
 # bide_araua sbuild: a plain path says nothing; another, its first
 # character that a shell or Perl would read ("\" escapes as printf's %b).
@@ -140,6 +115,24 @@ for bertsioa in bookworm trixie; do
     huts=1
   fi
 done
+# Where apt refuses the archive's Release file as past its date (the
+# stand-in says what apt says, and fails), erroa.sh names that, the
+# mirror and what to do, in its first line.
+cat >"$lana/bin/mmdebstrap" <<'MMDEBSTRAP'
+#!/bin/sh
+echo "I: running apt-get update..."
+echo "E: Release file for http://ispilua.invalid/debian/dists/trixie/InRelease is expired (invalid since 2d 3h 1min 5s). Updates for this repository will not be applied."
+exit 1
+MMDEBSTRAP
+egoera=0
+PATH=$lana/bin:$PATH ZERRENDA_BERTSIOA=trixie ZERRENDA_DEBIAN_ISPILUA=http://ispilua.invalid/debian \
+  bash "$hemen/../../.ci/errenkadak/deb/erroa.sh" buildd "$lana/erroa" >"$lana/erroa.out" 2>&1 || egoera=$?
+iraungia="FAIL: the archive http://ispilua.invalid/debian gives Debian trixie's Release file past its date, and apt refuses it (Release file for http://ispilua.invalid/debian/dists/trixie/InRelease is expired (invalid since 2d 3h 1min 5s). Updates for this repository will not be applied.): set ZERRENDA_DEBIAN_ISPILUA to a mirror whose copy is current; the end of $lana/erroa.log:"
+if [ "$egoera" -ne 1 ] || [ "$(head -n 1 "$lana/erroa.out")" != "$iraungia" ]; then
+  echo "FAIL: erroa.sh, apt refusing a Release file past its date: status $egoera, said:"
+  cat "$lana/erroa.out"
+  huts=1
+fi
 deb_arkuak() { ZERRENDA_BERTSIOA=$1 bash "$hemen/../../.ci/taula.sh" deb-arch | awk '{print $1}' | paste -sd' ' -; }
 case " $(deb_arkuak bookworm) " in
   *" mips64el "*" s390x "*) ;;
@@ -152,4 +145,4 @@ case " $(deb_arkuak trixie) " in
 esac
 
 [ "$huts" -eq 0 ] || exit 1
-echo "lagungarriak.sh of the package row: probak_denak, probarik_ez and lehen_akatsa read the logs as they say; iraungia finds a Release file past its date, and bide_araua sbuild a path that is not plain; erroa.sh and taula.sh take ZERRENDA_BERTSIOA's release"
+echo "lagungarriak.sh of the package row: probak_denak, probarik_ez and lehen_akatsa read the logs as they say, and bide_araua sbuild a path that is not plain; erroa.sh and taula.sh take ZERRENDA_BERTSIOA's release, and erroa.sh names a Release file apt refuses as past its date"

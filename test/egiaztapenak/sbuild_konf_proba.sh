@@ -70,8 +70,8 @@ my $conf = Sbuild::Conf::new() or exit 1;
 Sbuild::Options->new($conf, 'sbuild', '1') or exit 1;
 my $changes = $conf->get('BUILD_DIR') . '/proba_1_' . $conf->get('HOST_ARCH') . '.changes';
 open(my $irteera, '>', $ENV{'ZERRENDA_PROBA_IRTEERA'}) or die "$!";
-for my $gakoa (qw(CHROOT_MODE UNSHARE_TMPDIR_TEMPLATE RUN_LINTIAN RUN_PIUPARTS RUN_AUTOPKGTEST
-  BUILD_ENVIRONMENT)) {
+for my $gakoa (qw(CHROOT_MODE UNSHARE_TMPDIR_TEMPLATE RUN_LINTIAN LINTIAN_REQUIRE_SUCCESS LINTIAN_OPTIONS
+  RUN_PIUPARTS RUN_AUTOPKGTEST BUILD_ENVIRONMENT)) {
   my $balioa = $conf->get($gakoa);
   if (ref $balioa eq 'ARRAY') {
     print $irteera "$gakoa=$_\n" for @{$balioa};
@@ -148,7 +148,7 @@ kasua() {
 }
 
 kasua probekin "$proba_erroa" "CHROOT_MODE=unshare" "BUILD_ENVIRONMENT:CI=$ci_balioa" \
-  RUN_LINTIAN=1 RUN_PIUPARTS=1 RUN_AUTOPKGTEST=1 "UNSHARE_TMPDIR_TEMPLATE=$aldi/sbuild.XXXXXXXXXX"
+  RUN_LINTIAN=1 LINTIAN_REQUIRE_SUCCESS=1 RUN_PIUPARTS=1 RUN_AUTOPKGTEST=1 "UNSHARE_TMPDIR_TEMPLATE=$aldi/sbuild.XXXXXXXXXX"
 emandakoa=$(sed -n 's/^dsc=//p' "$lana/probekin.jasoa")
 changes=$(sed -n 's/^changes=//p' "$lana/probekin.jasoa")
 argumentuak probekin piuparts --install-remove-install --ignore=/var/cache/debconf/tmp.ci/ "$changes" \
@@ -160,10 +160,68 @@ for programa in piuparts autopkgtest; do
   [ ! -f "$lana/$programa.argv" ] || { echo "FAIL: probarik_gabe: sbuild ran $programa with no test root"; huts=1; }
 done
 
+# lintian, with the options sbuild read for the build with the tests, over
+# a small .deb that has each fault that the package's checks leave to
+# lintian, one at a time: lintian fails on that tag alone (--tags), at
+# the severity it has (an error, a warning, an information); and it passes
+# the same .deb without the fault. sbuild fails the build when lintian
+# fails (LINTIAN_REQUIRE_SUCCESS, above).
+mapfile -t lintian_aukerak < <(sed -n 's/^LINTIAN_OPTIONS=//p' "$lana/probekin.jasoa")
+ld=$lana/lintian
+mkdir -p "$ld/etxea"
+printf '#include <stdio.h>\nint main(void) { return puts("kaixo") < 0; }\n' >"$ld/p.c"
+# deb_egin NAME FAULT: the package's files, with FAULT (shell code run in
+# its root, $1), made into NAME.deb.
+deb_egin() {
+  local erroa=$ld/$1
+  mkdir -p "$erroa/DEBIAN" "$erroa/usr/bin" "$erroa/usr/share/man/man1" "$erroa/usr/share/doc/proba"
+  gcc -O2 -fPIE -pie -Wl,-z,relro -Wl,-z,now -o "$erroa/usr/bin/proba" "$ld/p.c"
+  strip --remove-section=.comment --remove-section=.note "$erroa/usr/bin/proba"
+  printf '.TH PROBA 1\n.SH NAME\nproba \\- a test\n' | gzip -9n >"$erroa/usr/share/man/man1/proba.1.gz"
+  printf 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n\nFiles: *\nCopyright: 2027 A B\nLicense: MIT\n' \
+    >"$erroa/usr/share/doc/proba/copyright"
+  printf 'proba (1.0-1) unstable; urgency=low\n\n  * A test.\n\n -- A B <a@b.invalid>  Sat, 02 Jan 2027 00:00:00 +0000\n' |
+    gzip -9n >"$erroa/usr/share/doc/proba/changelog.Debian.gz"
+  printf 'Package: proba\nVersion: 1.0-1\nArchitecture: %s\nMaintainer: A B <a@b.invalid>\nDepends: libc6\nSection: utils\nPriority: optional\nDescription: a test\n A package for a test.\n' \
+    "$(dpkg --print-architecture)" >"$erroa/DEBIAN/control"
+  sh -ec "$2" akatsa "$erroa"
+  dpkg-deb --root-owner-group -b "$erroa" "$ld/$1.deb" >/dev/null
+}
+# lintian_egin DEB TAGS: lintian's status over DEB, on TAGS alone.
+lintian_egin() {
+  HOME=$ld/etxea XDG_CACHE_HOME=$ld/etxea/.cache lintian "${lintian_aukerak[@]}" --tags "$2" "$1" >"$1.lintian" 2>&1
+}
+deb_egin ona :
+etiketak=
+# TAG|FAULT
+while IFS='|' read -r etiketa akatsa; do
+  etiketak+=${etiketak:+,}$etiketa
+  deb_egin "$etiketa" "$akatsa"
+  if lintian_egin "$ld/$etiketa.deb" "$etiketa" || ! grep -q ": $etiketa" "$ld/$etiketa.deb.lintian"; then
+    echo "FAIL: lintian, with sbuild's options, does not fail a .deb on $etiketa; it said:"
+    cat "$ld/$etiketa.deb.lintian"
+    huts=1
+  fi
+done <<'TAULA'
+unstripped-binary-or-object|gcc -O2 -fPIE -pie -Wl,-z,relro -Wl,-z,now -o "$1/usr/bin/proba" "${1%/*}/p.c"
+hardening-no-pie|gcc -O2 -no-pie -Wl,-z,relro -Wl,-z,now -o "$1/usr/bin/proba" "${1%/*}/p.c"; strip "$1/usr/bin/proba"
+hardening-no-relro|gcc -O2 -fPIE -pie -Wl,-z,norelro -Wl,-z,now -o "$1/usr/bin/proba" "${1%/*}/p.c"; strip "$1/usr/bin/proba"
+hardening-no-bindnow|gcc -O2 -fPIE -pie -Wl,-z,relro -Wl,-z,lazy -o "$1/usr/bin/proba" "${1%/*}/p.c"; strip "$1/usr/bin/proba"
+no-copyright-file|rm "$1/usr/share/doc/proba/copyright"
+no-changelog|rm "$1/usr/share/doc/proba/changelog.Debian.gz"
+uncompressed-manual-page|gunzip "$1/usr/share/man/man1/proba.1.gz"
+no-manual-page|rm "$1/usr/share/man/man1/proba.1.gz"
+TAULA
+if ! lintian_egin "$ld/ona.deb" "$etiketak"; then
+  echo "FAIL: lintian, with sbuild's options, fails the .deb without those faults on $etiketak:"
+  cat "$ld/ona.deb.lintian"
+  huts=1
+fi
+
 markak=$(find "$lana" -name markatua)
 if [ -n "$markak" ]; then
   echo "FAIL: a backquoted command in the values was run: it made $markak"
   huts=1
 fi
 [ "$huts" -eq 0 ] || exit 1
-echo "buildd.sh's sbuild configuration: every value, with quotes, dollars, backquotes, backslashes, spaces and sbuild's '%' escapes, read by sbuild and given to piuparts and autopkgtest as given, nothing in it run"
+echo "buildd.sh's sbuild configuration: every value, with quotes, dollars, backquotes, backslashes, spaces and sbuild's '%' escapes, read by sbuild and given to piuparts and autopkgtest as given, nothing in it run; its lintian fails a .deb on each of $etiketak"

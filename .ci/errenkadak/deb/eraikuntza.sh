@@ -9,13 +9,11 @@
 #    bit: the tests change nothing of what is shipped;
 #  - blhc finds every compile and link line of both logs built with
 #    Debian's flags;
-#  - the package holds the stripped program, which writes FIXTURE, the
-#    compressed man page, the copyright and the Debian changelog;
+#  - the packaged program writes FIXTURE, and its man page is whole;
 #  - the program takes the C library from the system (an interpreter, and
 #    libc.so.6 among its NEEDED) and has the C++ runtime linked in (no
 #    libstdc++.so or libgcc_s.so: cxx_runtime_lotura.sh, which the tests
-#    run too), and hardening-check finds it a PIE with
-#    stack protection, read-only relocations and immediate binding;
+#    run too), and hardening-check finds it built with stack protection;
 #  - Static-Built-Using names the source packages, with their versions, of
 #    the C++ runtime's archives as the build's root held them, Built-Using
 #    is not used, and the -dbgsym package carries neither (but for Debian
@@ -66,21 +64,19 @@ for egunkaria in "$lehen_egunkaria" "$bigarren_egunkaria"; do
   fi
 done
 
-# The package's contents.
-edukia=$(dpkg-deb -c "$lehena/$deb_fitxategia")
-for bidea in ./usr/bin/erakutsi_zerrenda ./usr/share/man/man1/erakutsi_zerrenda.1.gz \
-  "./usr/share/doc/$paketea/copyright" "./usr/share/doc/$paketea/changelog.Debian.gz"; do
-  grep -q " $bidea\$" <<<"$edukia" || { echo "FAIL: $bidea is not in $deb_fitxategia:"; echo "$edukia"; exit 1; }
-done
-if grep -q 'erakutsi_zerrenda\.1$' <<<"$edukia"; then
-  echo "FAIL: the man page is not compressed"
-  exit 1
-fi
+# What lintian makes fatal on this same .deb is not checked again here
+# (sbuild runs it after the build with the tests, and fails the build on
+# any tag of error, warning, information or pedantry: sbuild.conf; the
+# test sbuild_konf shows it failing on each): a program left unstripped
+# (unstripped-binary-or-object), a man page not compressed
+# (uncompressed-manual-page) or missing (no-manual-page), no copyright
+# file (no-copyright-file) nor changelog (no-changelog), and a program
+# that is no PIE or lacks read-only relocations or immediate binding
+# (hardening-no-pie, hardening-no-relro, hardening-no-bindnow).
 ireki=$irteera/ireki
 rm -rf "$ireki"
 dpkg-deb -x "$lehena/$deb_fitxategia" "$ireki"
 programa=$ireki/usr/bin/erakutsi_zerrenda
-"$hemen/../../../test/egiaztapenak/biluztua.sh" "$programa"
 "$programa" | cmp - "$lagina"
 gzip -t "$ireki/usr/share/man/man1/erakutsi_zerrenda.1.gz"
 
@@ -92,10 +88,8 @@ echo "interpreter: $interpretea"
 
 gogortzea=$irteera/hardening-check.txt
 hardening-check "$programa" >"$gogortzea" 2>&1 || true
-for lerroa in "Position Independent Executable: yes" "Stack protected: yes" \
-  "Read-only relocations: yes" "Immediate binding: yes"; do
-  grep -qF " $lerroa" "$gogortzea" || huts_egin "hardening-check does not say '$lerroa'" "$gogortzea"
-done
+# Stack protection, which no lintian tag checks.
+grep -qF " Stack protected: yes" "$gogortzea" || huts_egin "hardening-check does not say 'Stack protected: yes'" "$gogortzea"
 # Its account, without the unpacked folder's path (a text, not a pattern).
 gogortze_testua=$(<"$gogortzea")
 echo "${gogortze_testua//"$ireki"/}"

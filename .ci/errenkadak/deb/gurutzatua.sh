@@ -36,9 +36,7 @@ karpeta=$irteera/gurutzatua
 banaketa_ezarri
 ispilua=$(debian_ispilua)
 if [ "$(id -u)" -eq 0 ]; then mm_modua=root; else mm_modua=unshare; fi
-command -v mmdebstrap >/dev/null 2>&1 || saltatu "mmdebstrap is not installed"
-
-command -v "$qemu" >/dev/null 2>&1 || saltatu "$arku: $qemu is not installed (qemu-user-static)"
+behar_ditu mmdebstrap "$qemu"
 mkdir -p "$karpeta"
 dsc_fitxategia "$irteera"
 egoera=0

@@ -23,16 +23,12 @@ mkdir -p "$karpeta"
 
 goiko_bertsioa=${bertsioa%-*}
 [ "$goiko_bertsioa" != "$bertsioa" ] || { echo "FAIL: version $bertsioa has no Debian revision"; exit 1; }
-# CMake cannot take a path with a backslash (it reads it as a folder's
-# separator): the dist target is built from a copy of the project's files
-# in the row's temporary folder ZERRENDA_ALDI, whose path is plain, and the
-# sources' own path is left as it is.
-aldi=${ZERRENDA_ALDI:?the temporary folder of the row}/iturria
-rm -rf "$aldi"
-mkdir -p "$aldi"
-kopia=$aldi/kopia
+# The dist target is built from a copy of the project's files, which is
+# also the debian/ that the source package must give back: nothing that a
+# build left in the sources' debian/ takes part.
+kopia=$karpeta/kopia
 "$hemen/../../iturburu_kopia.sh" "$iturburua" "$kopia"
-dist=$aldi/dist
+dist=$karpeta/dist
 if ! cmake -S "$kopia" -B "$dist" -G Ninja -D BUILD_TESTING=OFF >"$karpeta/dist.log" 2>&1 ||
   ! cmake --build "$dist" --target dist >>"$karpeta/dist.log" 2>&1; then
   huts_egin "the dist target failed" "$karpeta/dist.log"
@@ -68,5 +64,5 @@ fi
 if ! diff -r "$kopia/debian" "$bigarrena/debian" >"$karpeta/debian.diff" 2>&1; then
   huts_egin "the debian/ that $(basename "$dsc") unpacks to is not the packaging's" "$karpeta/debian.diff"
 fi
-rm -rf "$karpeta/x" "$aldi"
+rm -rf "$karpeta/x" "$kopia" "$dist"
 echo "source package: $(basename "$dsc"), 3.0 (quilt); dpkg-source -x gives the tree's debian/"

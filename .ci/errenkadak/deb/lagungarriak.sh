@@ -56,21 +56,6 @@ debian_ispilua() {
   echo "${ispilua:-http://deb.debian.org/debian}"
 }
 
-# iraungia RELEASE_FILE [NOW]: whether the archive's Release file
-# RELEASE_FILE is past its date: its Valid-Until, which apt holds to, is
-# before NOW (seconds since the epoch; the clock's, by default). The date
-# is printed, as the file gives it. A file with no Valid-Until (a stable
-# release's) is never past it; one whose date cannot be read, neither:
-# apt says then what it makes of it.
-iraungia() {
-  local muga segundoak orain=${2:-$(date +%s)}
-  muga=$(sed -n 's/^Valid-Until: *//p' "$1" | head -n 1)
-  [ -n "$muga" ] || return 1
-  segundoak=$(date -u -d "$muga" +%s 2>/dev/null) || return 1
-  [ "$segundoak" -lt "$orain" ] || return 1
-  echo "$muga"
-}
-
 # dsc_fitxategia OUT_DIR: sets dsc to the source package that iturria.sh
 # built in OUT_DIR, and fails when it is not there. paketearen_datuak first.
 dsc_fitxategia() {

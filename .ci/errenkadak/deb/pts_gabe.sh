@@ -21,9 +21,11 @@ dsc_fitxategia "$irteera"
 karpeta=$irteera/pts-gabe
 rm -rf "$karpeta"
 mkdir -p "$karpeta"
-# CMake, which the build runs, cannot take a path with a backslash: the
-# tree is unpacked in the row's temporary folder (ZERRENDA_ALDI), whose
-# path is plain; the logs are in OUT_DIR.
+# The tree is unpacked in the row's temporary folder (ZERRENDA_ALDI),
+# whose path is plain, as a buildd's build folder is; the logs are in
+# OUT_DIR. debhelper runs the tests by "ninja test", and CMake 3.25's Ninja
+# generator makes no test target in a build folder whose path holds a
+# '$', which the path policy lets the sources' path hold.
 zuhaitza=${ZERRENDA_ALDI:?the temporary folder of the row}/pts-gabe/$paketea
 rm -rf "$(dirname "$zuhaitza")"
 mkdir -p "$(dirname "$zuhaitza")"

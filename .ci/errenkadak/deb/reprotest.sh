@@ -16,20 +16,11 @@ dsc_fitxategia "$irteera"
 karpeta=$irteera/reprotest
 rm -rf "$karpeta"
 mkdir -p "$karpeta"
-# The tree is unpacked, and reprotest's results stored, in the row's
-# temporary folder (ZERRENDA_ALDI), whose path is plain, as CMake, which the
-# build runs, needs; the results are copied to OUT_DIR/reprotest after.
-aldi=${ZERRENDA_ALDI:?the temporary folder of the row}/reprotest
-rm -rf "$aldi"
-mkdir -p "$aldi"
-zuhaitza=$aldi/$paketea
+zuhaitza=$karpeta/$paketea
 dpkg-source -x "$dsc" "$zuhaitza" >"$karpeta/dpkg-source.log" 2>&1 ||
   huts_egin "dpkg-source -x of $(basename "$dsc")" "$karpeta/dpkg-source.log"
 unset DEB_BUILD_OPTIONS DEB_BUILD_PROFILES MAKEFLAGS MFLAGS MAKELEVEL
 cd "$zuhaitza"
-egoera=0
-"$hemen/../birsortu.sh" "$aldi/emaitzak" \
-  "DEB_BUILD_OPTIONS='nocheck parallel=$(lanak)' dpkg-buildpackage -us -uc -b -Pnocheck" '../*.deb' || egoera=$?
-cp -a "$aldi/emaitzak" "$aldi/emaitzak.log" "$karpeta/" 2>/dev/null || true
-[ "$egoera" -eq 0 ] || exit "$egoera"
+"$hemen/../birsortu.sh" "$karpeta/emaitzak" \
+  "DEB_BUILD_OPTIONS='nocheck parallel=$(lanak)' dpkg-buildpackage -us -uc -b -Pnocheck" '../*.deb' || exit
 grep -q '\.deb$' "$karpeta/emaitzak/SHA256SUMS" || { echo "FAIL: reprotest compared no .deb"; exit 1; }
