@@ -38,8 +38,10 @@ The questions, each answered on standard output:
                "ok: ..." may, is no verdict), read as .ci/zergatia.py reads
                a row's (a row of an inner matrix: the line "NAME: failed..."
                that .ci/errenkada writes), else its first line that names
-               an error:
-               "NAME: WHY", or NAME alone; nothing when none failed;
+               an error (a passing case's "ok: ..." line is none); for one
+               it says nothing of, its time; for one ended at its limit,
+               that:
+               "NAME: WHY"; nothing when none failed;
   ez_ibiliak   the test cases that did not run (any status but run, fail
                and timeout), "NAME (STATUS)", sorted, separated by ", ", on one
                line; nothing when every one ran;
@@ -182,10 +184,15 @@ def erantzun(galdera, bideak):
     if galdera == "egoerak":
         return [f"{egoera}\t{denbora}\t{izena}" for izena, egoera, denbora, _ in kasuak(bideak)]
     if galdera == "lehen_hutsa":
-        for izena, egoera, _, irteera in kasuak(bideak):
+        for izena, egoera, denbora, irteera in kasuak(bideak):
+            if egoera == "timeout":
+                return [f"{izena}: timed out at its limit, after {denbora} s"]
             if egoera in HUTSAK:
-                zergatik = zergatik_huts(izena, irteera)
-                return [f"{izena}: {zergatik}" if zergatik else izena]
+                # Where the test says nothing of why, its time: CTest 3.25's
+                # JUnit file tells no timeout, and one at a test's limit is
+                # seen by it.
+                zergatik = zergatik_huts(izena, irteera) or f"failed after {denbora} s, saying no error"
+                return [f"{izena}: {zergatik}"]
         return []
     ez_ibiliak = [(izena, egoera, irteera) for izena, egoera, _, irteera in kasuak(bideak)
                   if egoera not in IBILIAK]

@@ -69,8 +69,11 @@ def gtest_mezua(lerroak, i):
 
 def lehen_akatsa(lerroak):
     """The first line of LINES that names an error, as its tool said it;
-    "" when none does."""
+    "" when none does. A test's "ok: " line reports a case that passed,
+    often by quoting the error it expected: it names none."""
     for i, lerroa in enumerate(lerroak):
+        if lerroa.startswith("ok: "):
+            continue
         if CMAKE_AKATSA.match(lerroa):
             return cmake_mezua(lerroak, i)
         if GTEST_AKATSA.match(lerroa):

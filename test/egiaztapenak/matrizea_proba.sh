@@ -415,7 +415,10 @@ while IFS='|' read -r izena galdera espero txostena; do
 done <<'EOF2'
 arbela_muga|egoerak|timeout\t0.4\tp|failed 0.4 Timeout Completed
 arbela_muga_ibilia|ez_ibiliak||failed 0.4 Timeout Completed
-arbela_muga_hutsa|lehen_hutsa|p|failed 0.4 Timeout Completed
+arbela_muga_hutsa|lehen_hutsa|p: timed out at its limit, after 0.4 s|failed 0.4 Timeout Completed
+junit_muga_hutsa|lehen_hutsa|p: timed out at its limit, after 1.0 s|<testsuite><testcase name="p" classname="p" time="1.0" status="fail"><failure message="Timeout"/><system-out>ok: q: CMake Error at x: expected</system-out></testcase></testsuite>
+junit_isilik|lehen_hutsa|p: failed after 120.3 s, saying no error|<testsuite><testcase name="p" classname="p" time="120.3" status="fail"><failure message=""/><system-out>ok: q refuses: CMake Error at x: as expected\nok: r: error: as expected</system-out></testcase></testsuite>
+junit_ok_ondoren|lehen_hutsa|p: r: error: not expected|<testsuite><testcase name="p" classname="p" time="1" status="fail"><failure message=""/><system-out>ok: q: error: as expected\nr: error: not expected</system-out></testcase></testsuite>
 arbela_hutsa|egoerak|fail\t2.0\tp|failed 2.0 Failed Completed
 arbela_ondo|egoerak|run\t1\tp|passed 1 - Completed
 arbela_saltatua|ez_ibiliak|p (notrun)|notrun 0 - SKIP_RETURN_CODE=77
