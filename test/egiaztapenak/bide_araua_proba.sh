@@ -331,13 +331,19 @@ fi
 # run a word of it.
 testbed_ezin=
 if command -v reprotest >/dev/null 2>&1; then
+  # reprotest runs in a session of its own: where its testbed's protocol
+  # breaks, it exits and leaves the testbed's server running, which is then
+  # ended with the session.
   testbed_eraiki() {
     local karpeta=$1 tmp=$2 egoera=0
     mkdir -p "$karpeta/zuhaitza" "$tmp"
     echo kaixo >"$karpeta/zuhaitza/sarrera.txt"
+    # shellcheck disable=SC2016 # the inner shell's own $$ and arguments
     (cd "$karpeta/zuhaitza" && ZERRENDA_MARKA=$karpeta/marka TMPDIR=$tmp \
+      setsid --wait bash -c 'echo "$$" >"$1"; exec "${@:2}"' saioa "$karpeta/saioa" \
       reprotest --verbosity 0 --vary=-all "mkdir -p out && cp sarrera.txt out/x" out/x) \
       </dev/null >"$karpeta/egunkaria" 2>&1 || egoera=$?
+    [ ! -s "$karpeta/saioa" ] || pkill -KILL -s "$(cat "$karpeta/saioa")" || true
     [ ! -e "$karpeta/marka" ] || egoera=200
     echo "$egoera" >"$karpeta/egoera"
   }
