@@ -93,10 +93,12 @@ close $deb;
 PERL
 # piuparts' and autopkgtest's stand-ins, first on the PATH buildd.sh finds
 # them on: each writes its arguments, one a line, to NAME.argv here (sbuild
-# gives them none of this test's environment).
+# gives them none of this test's environment). piuparts runs as root, through
+# sudo for another user: its file is left readable whatever the umask.
 for programa in piuparts autopkgtest; do
   cat >"$lana/bin/$programa" <<'SH'
 #!/bin/sh
+umask 022
 printf '%s\n' "$@" >"${0%/bin/*}/${0##*/}.argv"
 SH
 done
@@ -184,6 +186,9 @@ deb_egin() {
     gzip -9n >"$erroa/usr/share/doc/proba/changelog.Debian.gz"
   printf 'Package: proba\nVersion: 1.0-1\nArchitecture: %s\nMaintainer: A B <a@b.invalid>\nDepends: libc6\nSection: utils\nPriority: optional\nDescription: a test\n A package for a test.\n' \
     "$(dpkg --print-architecture)" >"$erroa/DEBIAN/control"
+  # A package's modes, whatever the umask this runs under (dpkg-deb refuses
+  # a control folder of 0700).
+  chmod -R u=rwX,go=rX "$erroa"
   sh -ec "$2" akatsa "$erroa"
   dpkg-deb --root-owner-group -b "$erroa" "$ld/$1.deb" >/dev/null
 }
