@@ -93,12 +93,15 @@ ispilua=$(debian_ispilua)
 # One hook does the work inside (bertsioa_kakoa.sh): mmdebstrap runs it by
 # its path, which a link in the row's temporary folder keeps free of any
 # character of the sources' own path, and it takes every value from the
-# environment. The row's temporary folder is mmdebstrap's HOME.
+# environment. The row's temporary folder is mmdebstrap's HOME. dpkg in
+# the root does not sync each file it unpacks (force-unsafe-io, kept in the
+# root's dpkg configuration for the install inside too): the root lives as
+# long as the row, and a crash loses nothing a rerun does not make again.
 ln -s "$hemen/bertsioa_kakoa.sh" "$aldi_baterakoa/kakoa"
 egoera=0
 ZERRENDA_KAKO_ITURBURUA=$eraikuntza/iturburua ZERRENDA_KAKO_IRTEERA=$eraikuntza \
   TMPDIR=$aldi_baterakoa HOME=$aldi_baterakoa "${inguratzailea[@]}" mmdebstrap --mode=root --variant=apt --format=null --quiet \
-  --customize-hook="$aldi_baterakoa/kakoa" "$bertsioa" /dev/null "$ispilua" || egoera=$?
+  --dpkgopt=force-unsafe-io --customize-hook="$aldi_baterakoa/kakoa" "$bertsioa" /dev/null "$ispilua" || egoera=$?
 [ "$egoera" -eq 0 ] || { echo "FAIL: mmdebstrap ended with status $egoera"; exit 1; }
 
 # The inner matrix's verdict is its CTest's: its JUnit file, one test case
