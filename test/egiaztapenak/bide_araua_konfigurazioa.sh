@@ -16,13 +16,7 @@ erroa=$(realpath "$hemen/../..")
 # shellcheck source=lagungarriak.sh
 . "$hemen/lagungarriak.sh"
 konpiladorea=${1:?usage: $0 COMPILER_ID COMPILER} cxx=${2:?usage: $0 COMPILER_ID COMPILER}
-lana=$(mktemp -d)
-trap 'rm -rf -- "$lana"' EXIT
-akatsak=0
-huts() {
-  echo "FAIL: $*"
-  akatsak=$((akatsak + 1))
-}
+proba_hasi
 mkdir -p "$lana/bin"
 export ZERRENDA_MARKA=$lana/marka
 # shellcheck disable=SC2016 # the command's own text
@@ -69,5 +63,5 @@ else
   kasua lto "$lana/lto/iturria" "$lana/lto/build" "$lto_tmp" ""
 fi
 [ ! -e "$ZERRENDA_MARKA" ] || huts "a word of a folder's name was run: $(cat "$ZERRENDA_MARKA")"
-[ "$akatsak" -eq 0 ] || exit 1
+hutsik_ez || exit 1
 echo "the configure refuses, in the policy's one line and before it makes anything, the folders and the TMPDIR it names"

@@ -28,13 +28,7 @@ hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=lagungarriak.sh
 . "$hemen/lagungarriak.sh"
 proiektua=$hemen/bide_araua
-lana=$(mktemp -d)
-trap 'rm -rf -- "$lana"' EXIT
-akatsak=0
-huts() {
-  echo "FAIL: $*"
-  akatsak=$((akatsak + 1))
-}
+proba_hasi
 
 mkdir -p "$lana/bin"
 # shellcheck disable=SC2016 # the command's own text
@@ -389,7 +383,7 @@ else
   testbed_ezin="reprotest is not installed: its testbed's entry cannot be checked"
 fi
 
-[ "$akatsak" -eq 0 ] || exit 1
+hutsik_ez || exit 1
 [ -z "$testbed_ezin" ] || saltatu "$testbed_ezin (the other entries hold)"
 [ -z "$windres_ezin" ] || saltatu "$windres_ezin (the other entries hold)"
 [ -z "$lto_ezin" ] || saltatu "$lto_ezin (CMake's entries hold)"

@@ -9,6 +9,25 @@
 # shellcheck source=../../ezarpenak/bide_araua.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../../ezarpenak/bide_araua.sh"
 
+# proba_hasi: the start of a test script that goes on past a failure, to
+# name every one: a temporary folder of its own, in lana, removed when the
+# script ends however it ends; huts MESSAGE then says a failure in a
+# "FAIL: " line and counts it, and hutsik_ez, at the end, is true when it
+# was never called. (A script whose first failure ends it defines a huts of
+# its own.)
+proba_hasi() {
+  lana=$(mktemp -d)
+  trap 'rm -rf -- "$lana"' EXIT
+  huts_kopurua=0
+}
+huts() {
+  echo "FAIL: $*"
+  huts_kopurua=$((huts_kopurua + 1))
+}
+hutsik_ez() {
+  [ "$huts_kopurua" -eq 0 ]
+}
+
 # huts_egin MESSAGE LOG [LINES]: says why the step failed, shows the end of
 # the log that tells more (LINES lines, 60 by default), and ends the script
 # with status 1.

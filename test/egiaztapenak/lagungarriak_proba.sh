@@ -9,7 +9,9 @@
 # makes a folder of mode 0755 there, which aldi_baterako_karpeta_kendu
 # removes; muntaketak lists the mount points at and under folders whose
 # paths hold a space or a backslash, as paths, the deepest first;
-# debian_bertsioa takes ZERRENDA_BERTSIOA before os-release's codename.
+# debian_bertsioa takes ZERRENDA_BERTSIOA before os-release's codename;
+# proba_hasi, huts and hutsik_ez let a script name every failure and end
+# with status 1 after any, its temporary folder removed.
 set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=lagungarriak.sh
@@ -182,4 +184,18 @@ ez_dago|-|1|
 ez_dago|trixie|0|trixie
 TAULA
 
-echo "lagungarriak.sh: berdinak_dira, huts_egin, etxea_eraikuntzan, deskriptoreak_itxi, aldi_baterako_karpeta, muntaketak and debian_bertsioa as they say"
+# proba_hasi, huts and hutsik_ez: a script that goes on past its failures
+# names each and ends with status 1, one without any ends with 0, and its
+# temporary folder is gone either way.
+for hutsak in 0 2; do
+  egoera=0
+  irteera=$(bash -c '. "$1"; proba_hasi; echo "$lana"; for ((i = 0; i < $2; i++)); do huts "bat $i"; done; echo jarraitu; hutsik_ez' \
+    proba "$hemen/lagungarriak.sh" "$hutsak") || egoera=$?
+  karpeta=$(head -n 1 <<<"$irteera")
+  if [ -z "$karpeta" ] || [ -e "$karpeta" ]; then huts "proba_hasi: its folder '$karpeta' was left"; fi
+  [ "$(grep -c '^FAIL: bat ' <<<"$irteera")" -eq "$hutsak" ] || huts "huts: $hutsak failures, said: $irteera"
+  grep -qx jarraitu <<<"$irteera" || huts "huts ended the script: $irteera"
+  [ "$egoera" -eq $((hutsak > 0 ? 1 : 0)) ] || huts "hutsik_ez: status $egoera after $hutsak failures"
+done
+
+echo "lagungarriak.sh: berdinak_dira, huts_egin, etxea_eraikuntzan, deskriptoreak_itxi, aldi_baterako_karpeta, muntaketak, debian_bertsioa, proba_hasi and hutsik_ez as they say"

@@ -14,13 +14,9 @@
 set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 erroa=$(realpath "$hemen/../..")
-lana=$(mktemp -d)
-trap 'rm -rf "$lana"' EXIT
-txarra=0
-huts() {
-  echo "FAIL: $*"
-  txarra=1
-}
+# shellcheck source=lagungarriak.sh
+. "$hemen/lagungarriak.sh"
+proba_hasi
 
 cat >"$lana/taula.toml" <<'TAULA'
 build = ["bash"]
@@ -126,5 +122,5 @@ env -u CI PATH="$lana/biluzia" ZERRENDA_PROBA_LANA="$lana" ZERRENDA_TAULA="$lana
 grep -qE '^apt-get install .*python3' "$lana/instalatu.log" 2>/dev/null ||
   huts "instalatu without python3 did not install it:"$'\n'"$(cat "$lana/instalatu.log" 2>/dev/null)"
 
-[ "$txarra" -eq 0 ] && echo "matrizea, instalatu, errenkada and run: asked for help, their usage and rows on stdout, status 0; a wrong argument, on stderr, status 2; nothing installed, nothing run; without python3, instalatu installs it first"
-exit "$txarra"
+hutsik_ez || exit 1
+echo "matrizea, instalatu, errenkada and run: asked for help, their usage and rows on stdout, status 0; a wrong argument, on stderr, status 2; nothing installed, nothing run; without python3, instalatu installs it first"

@@ -16,13 +16,9 @@ erroa=$(realpath "$hemen/../..")
 # A matrix this runs inside (the test row's) names its folder to its rows:
 # none of the matrices here may write there.
 unset ZERRENDA_MATRIZEA_KARPETA
-lana=$(mktemp -d)
-trap 'rm -rf "$lana"' EXIT
-txarra=0
-huts() {
-  echo "FAIL: $*"
-  txarra=1
-}
+# shellcheck source=lagungarriak.sh
+. "$hemen/lagungarriak.sh"
+proba_hasi
 
 # A project of three tests whose CTest runs one, skips one and has one
 # disabled; a row runs it as a preset would, its JUnit file where the row
@@ -430,5 +426,5 @@ gtest_ordena|egoerak|run\t0\tS.A\nskipped\t0\tS.B\nsuppressed\t0\tS.DISABLED_C|<
 gtest_hutsa|lehen_hutsa|S.A: a.cpp:3: Failure Expected: 1|<testsuites><testsuite name="S"><testcase name="A" classname="S" status="run" result="completed"><failure message="a.cpp:3&#x0A;Expected: 1" type=""/></testcase></testsuite></testsuites>
 EOF2
 
-[ "$txarra" -eq 0 ] && echo "matrix: every verdict as it should be"
-exit "$txarra"
+hutsik_ez || exit 1
+echo "matrix: every verdict as it should be"

@@ -10,13 +10,9 @@
 set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 erroa=$(realpath "$hemen/../..")
-lana=$(mktemp -d)
-trap 'rm -rf "$lana"' EXIT
-txarra=0
-huts() {
-  echo "FAIL: $*"
-  txarra=1
-}
+# shellcheck source=lagungarriak.sh
+. "$hemen/lagungarriak.sh"
+proba_hasi
 
 oinarria='build = ["bash"]
 release = { bookworm = 12, trixie = 13 }
@@ -115,5 +111,5 @@ fi
 [ "$(ZERRENDA_TAULA="$lana/taula.toml" bash "$erroa/.ci/taula.sh" arch bat)" = "bat-linux-gnu qemu-bat" ] ||
   huts "taula.sh arch bat does not give its triplet and emulator"
 
-[ "$txarra" -eq 0 ] && echo "taula.sh: a whole table read; each slip of it refused in one line naming the file and the row"
-exit "$txarra"
+hutsik_ez || exit 1
+echo "taula.sh: a whole table read; each slip of it refused in one line naming the file and the row"
