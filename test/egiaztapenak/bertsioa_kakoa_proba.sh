@@ -12,10 +12,7 @@ hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 erroa=$(realpath "$hemen/../..")
 # shellcheck source=lagungarriak.sh
 . "$hemen/lagungarriak.sh"
-lana=$(mktemp -d)
-trap 'rm -rf "$lana"' EXIT
-txarra=0
-huts() { echo "FAIL: $*"; txarra=1; }
+proba_hasi
 unshare --user --map-root-user --mount true 2>/dev/null ||
   saltatu "no mount namespace of this user's own here, for the small root"
 
@@ -77,5 +74,5 @@ ingurunea=$(cat "$irteera/matrizea/ingurunea" 2>/dev/null || true)
 [ "$(cat "$irteera/matrizea/deiak" 2>/dev/null)" = "instalatu all" ] ||
   huts "the install was not run once, with 'all': '$(cat "$irteera/matrizea/deiak" 2>/dev/null)'"
 
-[ "$txarra" -eq 0 ] && echo "bertsioa_kakoa.sh: the values arrive as they are, and nothing in them runs"
-exit "$txarra"
+hutsik_ez || exit 1
+echo "bertsioa_kakoa.sh: the values arrive as they are, and nothing in them runs"
