@@ -13,9 +13,9 @@
 set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 behar_du=$hemen/behar_du.sh
-lana=$(mktemp -d)
-trap 'rm -rf "$lana"' EXIT
-txarra=0
+# shellcheck source=lagungarriak.sh
+. "$hemen/lagungarriak.sh"
+proba_hasi
 
 # kasua CI EXPECTED_STATUS EXPECTED_LINE ARG...: runs behar_du.sh ARG...
 # with CI set to CI ("-": unset).
@@ -25,9 +25,8 @@ kasua() {
   [ "$ci" = - ] || ingurunea=(env "CI=$ci")
   irteera=$("${ingurunea[@]}" "$behar_du" "$@" 2>&1) || egoera=$?
   if [ "$egoera" -ne "$espero" ] || ! grep -qxF -- "$lerroa" <<<"$irteera"; then
-    echo "FAIL: CI=$ci behar_du.sh $*: status $egoera, expected $espero with the line '$lerroa'; it wrote:"
+    huts "CI=$ci behar_du.sh $*: status $egoera, expected $espero with the line '$lerroa'; it wrote:"
     echo "$irteera"
-    txarra=1
   else
     echo "ok: CI=$ci behar_du.sh $*: $lerroa"
   fi
@@ -69,9 +68,8 @@ lerro_bakarra() {
   [ "$ci" = - ] || ingurunea=("$env_bidea" "CI=$ci")
   irteera=$("${ingurunea[@]}" "$@" 2>&1) || egoera=$?
   if [ "$egoera" -ne "$espero" ] || [ "$irteera" != "$lerroa" ]; then
-    echo "FAIL: CI=$ci ${*##*/}: status $egoera, expected $espero and the one line '$lerroa'; it wrote:"
+    huts "CI=$ci ${*##*/}: status $egoera, expected $espero and the one line '$lerroa'; it wrote:"
     echo "$irteera"
-    txarra=1
   else
     echo "ok: CI=$ci ${*##*/}: $lerroa"
   fi
@@ -103,11 +101,9 @@ for tresna in dpkg-source dpkg-genchanges sbuild mmdebstrap ctest cmake ninja g+
   blhc hardening-check valgrind strace stdbuf reprotest dpkg-buildpackage unshare piuparts sudo; do
   ln -s "$(command -v true)" "$lana/denak/$tresna"
 done
-# shellcheck source=../../ezarpenak/bide_araua.sh
-. "$hemen/../../ezarpenak/bide_araua.sh"
 okerra=$lana/a\\b
 zergatik=$(PATH=$lana/denak:$PATH bide_araua cmake "$okerra")
 PATH=$lana/denak:$PATH lerro_bakarra - 77 "SKIP: $zergatik" "$bash_bidea" "$ci_dir/deb.sh" "$okerra"
 PATH=$lana/denak:$PATH lerro_bakarra true 1 "$ci_pean $zergatik" "$bash_bidea" "$ci_dir/deb.sh" "$okerra"
-[ ! -e "$okerra" ] || { echo "FAIL: deb.sh made $okerra"; txarra=1; }
-exit $txarra
+[ ! -e "$okerra" ] || huts "deb.sh made $okerra"
+hutsik_ez

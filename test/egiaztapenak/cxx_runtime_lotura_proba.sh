@@ -15,9 +15,9 @@ lotura=$hemen/cxx_runtime_lotura.sh
 cxx=${1:?usage: cxx_runtime_lotura_proba.sh CXX READELF...}
 shift
 [ "$#" -gt 0 ] || { echo "usage: cxx_runtime_lotura_proba.sh CXX READELF..." >&2; exit 2; }
-lana=$(mktemp -d)
-trap 'rm -rf "$lana"' EXIT
-txarra=0
+# shellcheck source=lagungarriak.sh
+. "$hemen/lagungarriak.sh"
+proba_hasi
 
 cat >"$lana/programa.cpp" <<'EOF'
 #include <stdexcept>
@@ -66,9 +66,8 @@ kasua() {
   testua=${testua//@/$lana/}
   if [ "$egoera" -ne "$espero" ] || ! grep -q -- "^$testua" <<<"$irteera" ||
     { [ "$egoera" -eq 1 ] && [ "$(grep -c '^FAIL: ' <<<"$irteera")" -ne 1 ]; }; then
-    echo "FAIL: $izena: status $egoera, expected $espero with '$testua'; it wrote:"
+    huts "$izena: status $egoera, expected $espero with '$testua'; it wrote:"
     echo "$irteera"
-    txarra=1
   else
     echo "ok: $izena: $(grep -- "^$testua" <<<"$irteera")"
   fi
@@ -84,4 +83,4 @@ for readelf in "$@"; do
   kasua ia64 1 "FAIL: @ia64 does not load the C library, libc\.so\.6\.1 (NEEDED: .*libc\.so\.6" ia64
   kasua hainbat 1 "FAIL: @kanpoan loads the C++ runtime" barruan barruan kanpoan
 done
-exit "$txarra"
+hutsik_ez

@@ -10,8 +10,9 @@
 set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 erroa=$(realpath "$hemen/../..")
-lana=$(mktemp -d)
-trap 'rm -rf "$lana"' EXIT
+# shellcheck source=lagungarriak.sh
+. "$hemen/lagungarriak.sh"
+proba_hasi
 
 cat >"$lana/CTestTestfile.cmake" <<EOF
 set(zerrenda_iturburua [==[$erroa]==])
@@ -59,11 +60,6 @@ endforeach()
 file(WRITE "${IRTEERA}" "${lerroak}")
 EOF
 cmake -D "JSON=$lana/urratsak.json" -D "IRTEERA=$lana/urratsak.txt" -P "$lana/irakurri.cmake"
-txarra=0
-huts() {
-  echo "FAIL: $*"
-  txarra=1
-}
 egindakoak=$(awk '$4 != "-" {n = split($4, f, ","); for (i = 1; i <= n; i++) print f[i]}' \
   "$lana/urratsak.txt" | sort -u)
 while read -r izena muga behar _; do
@@ -81,7 +77,7 @@ done
   huts "arm64 is cross-built twice: its build with the tests stands for its nocheck one"
 grep -q '^eraikuntza .*natiboa.*nocheck\|^eraikuntza .*nocheck.*natiboa' "$lana/urratsak.txt" ||
   huts "the checks over the native builds do not wait for both"
-if [ "$txarra" -ne 0 ]; then
+if ! hutsik_ez; then
   cat "$lana/urratsak.txt"
   exit 1
 fi

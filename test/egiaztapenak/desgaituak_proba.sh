@@ -11,9 +11,9 @@ set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 desgaituak=$hemen/desgaituak.sh
 programa=$(realpath "${1:?usage: desgaituak_proba.sh FIXTURE}")
-lana=$(mktemp -d)
-trap 'rm -rf "$lana"' EXIT
-txarra=0
+# shellcheck source=lagungarriak.sh
+. "$hemen/lagungarriak.sh"
+proba_hasi
 
 # zuhaitza NAME LINES...: a CTest tree of its own, LINES its CTestTestfile.cmake.
 zuhaitza() {
@@ -59,9 +59,8 @@ kasua() {
   [ "$ci" = - ] || ingurunea=(env "CI=$ci")
   irteera=$("${ingurunea[@]}" "$desgaituak" cmake ctest "$lana/$zuhaitz_izena" 2>&1) || egoera=$?
   if [ "$egoera" -ne "$espero" ] || [ "$(tail -n 1 <<<"$irteera")" != "$lerroa" ]; then
-    echo "FAIL: $zuhaitz_izena, CI=$ci: status $egoera, expected $espero with '$lerroa'; it wrote:"
+    huts "$zuhaitz_izena, CI=$ci: status $egoera, expected $espero with '$lerroa'; it wrote:"
     echo "$irteera" | tail -n 20
-    txarra=1
   else
     echo "ok: $zuhaitz_izena, CI=$ci: $lerroa"
   fi
@@ -78,4 +77,4 @@ kasua behean true 1 "$ci_pean 2 of the 3 tests of $lana/behean are disabled, and
 kasua hutsa true 1 "FAIL: CTest finds no test in $lana/hutsa"
 kasua gtest/eraikuntza true 1 "$ci_pean 1 of the 4 tests of $lana/gtest/eraikuntza are disabled, and never run: EzIbiliak.Itzalia"
 kasua gtest/eraikuntza - 77 "SKIP: 1 of the 4 tests of $lana/gtest/eraikuntza are disabled, and never run: EzIbiliak.Itzalia"
-exit "$txarra"
+hutsik_ez

@@ -9,9 +9,9 @@
 set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 gainidazketak=$hemen/gainidazketak.sh
-lana=$(mktemp -d)
-trap 'rm -rf "$lana"' EXIT
-txarra=0
+# shellcheck source=lagungarriak.sh
+. "$hemen/lagungarriak.sh"
+proba_hasi
 
 # kasua NAME EXPECTED_STATUS EXPECTED_LINE FILE CONTENT [FILE CONTENT]...:
 # a tree NAME whose debian/FILE holds CONTENT; gainidazketak.sh over it
@@ -28,9 +28,8 @@ kasua() {
   irteera=$("$gainidazketak" "$zuhaitza" 2>&1) || egoera=$?
   lerroa=${lerroa//@/$zuhaitza/debian/}
   if [ "$egoera" -ne "$espero" ] || ! grep -qxF -- "$lerroa" <<<"$irteera"; then
-    echo "FAIL: $izena: status $egoera, expected $espero with '$lerroa'; it wrote:"
+    huts "$izena: status $egoera, expected $espero with '$lerroa'; it wrote:"
     echo "$irteera"
-    txarra=1
   else
     echo "ok: $izena: $lerroa"
   fi
@@ -64,4 +63,4 @@ kasua fitxategi_muga 1 "@q.lintian-overrides:1: no comment line above: q: no-man
   p.lintian-overrides $'# A reason.\np: no-manual-page\n# left over\n' q.lintian-overrides $'q: no-manual-page\n'
 kasua hutsegite_lerroa 1 "FAIL: each lintian override needs its reason on the comment lines above it" \
   p.lintian-overrides $'initial-upload-closes-no-bugs\n'
-exit "$txarra"
+hutsik_ez

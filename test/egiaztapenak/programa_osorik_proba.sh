@@ -12,9 +12,9 @@ set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 osorik=$hemen/programa_osorik.sh
 programa=${1:?usage: programa_osorik_proba.sh FIXTURE}
-lana=$(mktemp -d)
-trap 'rm -rf "$lana"' EXIT
-txarra=0
+# shellcheck source=lagungarriak.sh
+. "$hemen/lagungarriak.sh"
+proba_hasi
 
 # kasua NAME EXPECTED_STATUS EXPECTED_TEXT ENV... -- ARG...: runs the
 # program $exekutagarria (the fixture, unless set) through
@@ -27,9 +27,8 @@ kasua() {
   shift
   irteera=$(env -u CI "${ingurunea[@]}" "$osorik" "$lana/$izena.xml" -- "$exekutagarria" "$@" 2>&1) || egoera=$?
   if [ "$egoera" -ne "$espero" ] || ! grep -qF -- "$testua" <<<"$irteera"; then
-    echo "FAIL: $izena: status $egoera, expected $espero with '$testua'; it wrote:"
+    huts "$izena: status $egoera, expected $espero with '$testua'; it wrote:"
     echo "$irteera" | tail -n 20
-    txarra=1
   else
     echo "ok: $izena"
   fi
@@ -61,4 +60,4 @@ ihesak|77|SKIP: tests that did not run: S.a "b" & c (skipped)|<testcase result="
 denak_ibiliak|0||<testcase result="completed" time="0" classname="S" status="run" name="A"/>\n<testcase status="run" name="B" classname="S" result="completed"/>
 hondatua|1|/hondatua.xml cannot be read|<testcase name="A" classname="S
 EOF2
-exit "$txarra"
+hutsik_ez
