@@ -8,6 +8,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -15,8 +16,8 @@
 #include <fstream>
 #include <iostream>
 #include <ostream>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -88,8 +89,14 @@ std::vector<std::string> programaren_deiak(const std::string& aztarna) {
             << ": brk, mmap, munmap, mprotect, madvise, mremap and futex are the emulator's too, and are "
                "left out\n";
   ::testing::Test::RecordProperty("emulatzailea", emulatzailea_exekuzioan());
-  const std::regex emulatzailearena{R"(^(brk|mmap|munmap|mprotect|madvise|mremap|futex)\(.*)"};
-  std::erase_if(d, [&](const std::string& deia) { return std::regex_match(deia, emulatzailearena); });
+  constexpr std::array<std::string_view, 7> emulatzailearenak{"brk",     "mmap",   "munmap", "mprotect",
+                                                              "madvise", "mremap", "futex"};
+  std::erase_if(d, [&](const std::string& deia) {
+    const std::size_t parentesia = deia.find('(');
+    return parentesia != std::string::npos &&
+           std::find(emulatzailearenak.begin(), emulatzailearenak.end(),
+                     std::string_view{deia}.substr(0, parentesia)) != emulatzailearenak.end();
+  });
   return d;
 }
 

@@ -16,11 +16,12 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
-#include <regex>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "programa_hitzak.hpp"
 
@@ -309,14 +310,33 @@ agindua straceren_bidez(const std::vector<std::string>& aukerak,
   return a;
 }
 
+namespace {
+
+// A finished call's line of a trace: "CALL(ARGUMENTS)", the padding strace
+// puts before the result (one white-space character or more), "= RESULT".
+// The arguments may hold ") = " themselves (a string written), and the
+// result ")" ("-1 EPIPE (Broken pipe)"): the call ends at the last ')' that
+// the padding and "= " follow. Any other line is none.
+std::optional<std::string> aztarnaren_deia(std::string_view lerroa) {
+  constexpr std::string_view betegarria = " \t\n\v\f\r";
+  for (std::size_t itxiera = lerroa.rfind(')'); itxiera != std::string_view::npos;
+       itxiera = itxiera == 0 ? std::string_view::npos : lerroa.rfind(')', itxiera - 1)) {
+    const std::size_t emaitza = lerroa.find_first_not_of(betegarria, itxiera + 1);
+    if (emaitza != std::string_view::npos && emaitza > itxiera + 1 && lerroa.substr(emaitza, 2) == "= ") {
+      return std::string{lerroa.substr(0, itxiera + 1)}.append(" = ").append(lerroa.substr(emaitza + 2));
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::vector<std::string> aztarnaren_deiak(const std::string& aztarna) {
-  static const std::regex lerroa{R"(^(.*\))\s+= (.*)$)"};
   std::vector<std::string> deiak;
   std::istringstream lerroak{aztarna};
   std::string testua;
-  std::smatch zatiak;
   while (std::getline(lerroak, testua)) {
-    if (std::regex_match(testua, zatiak, lerroa)) deiak.push_back(zatiak[1].str() + " = " + zatiak[2].str());
+    if (std::optional<std::string> deia = aztarnaren_deia(testua)) deiak.push_back(std::move(*deia));
   }
   return deiak;
 }
