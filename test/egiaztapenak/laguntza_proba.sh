@@ -10,7 +10,7 @@
 # and no row runs: stand-ins of apt-get and sudo, first on PATH, write
 # down any call (as they do when instalatu is given the row that needs the
 # missing package), and the matrix's folder is not made. And on a machine
-# without python3, instalatu installs it first, then reads the table.
+# without python3, instalatu and run install it first, then read the table.
 set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 erroa=$(realpath "$hemen/../..")
@@ -88,8 +88,8 @@ run|ez_dago|2
 run|falta ez_dago|2
 KASUAK
 
-# On a bare Debian, without python3, instalatu installs it (apt-get, as
-# root or through sudo) before it reads the table, which it then reads: a
+# On a bare Debian, without python3, instalatu and run install it (apt-get, as
+# root or through sudo) before they read the table, which they then read: a
 # PATH of this machine's system folders without any python3, and stand-ins
 # of apt-get and sudo that write down each call, and whose install of
 # python3 puts this machine's own on that PATH.
@@ -114,13 +114,23 @@ exec "$@"
 TRESNA
 mv "$lana/bin-biluzia-apt-get" "$lana/biluzia/apt-get"
 chmod +x "$lana/biluzia/apt-get" "$lana/biluzia/sudo"
-rm -f "$lana/instalatu.log"
-egoera=0
-env -u CI PATH="$lana/biluzia" ZERRENDA_PROBA_LANA="$lana" ZERRENDA_TAULA="$lana/taula.toml" \
-  bash "$erroa/.ci/instalatu" ondo </dev/null >"$lana/stdout" 2>"$lana/stderr" || egoera=$?
-[ "$egoera" -eq 0 ] || huts "instalatu without python3 ended $egoera:"$'\n'"$(cat "$lana/stderr")"
-grep -qE '^apt-get install .*python3' "$lana/instalatu.log" 2>/dev/null ||
-  huts "instalatu without python3 did not install it:"$'\n'"$(cat "$lana/instalatu.log" 2>/dev/null)"
+# SCRIPT|ARGS|STATUS: run reads the table too, to check its arguments,
+# before it hands the install to instalatu.
+while IFS='|' read -r skripta argumentuak espero; do
+  read -r -a argumentuak <<<"$argumentuak"
+  rm -f "$lana/instalatu.log" "$lana/biluzia/python3"
+  egoera=0
+  env -u CI PATH="$lana/biluzia" ZERRENDA_PROBA_LANA="$lana" ZERRENDA_TAULA="$lana/taula.toml" \
+    bash "$erroa/.ci/$skripta" "${argumentuak[@]}" </dev/null >"$lana/stdout" 2>"$lana/stderr" || egoera=$?
+  izena="$skripta ${argumentuak[*]} without python3"
+  [ "$egoera" -eq "$espero" ] || huts "$izena ended $egoera, not $espero:"$'\n'"$(cat "$lana/stderr")"
+  grep -qE '^apt-get install .*python3' "$lana/instalatu.log" 2>/dev/null ||
+    huts "$izena did not install it first:"$'\n'"$(cat "$lana/instalatu.log" 2>/dev/null)"
+  grep -qxF "$errenkadak" "$lana/stdout" || huts "$izena did not read the table:"$'\n'"$(cat "$lana/stdout")"
+done <<'KASUAK'
+instalatu|ondo --help|0
+run|--help|0
+KASUAK
 
 hutsik_ez || exit 1
-echo "matrizea, instalatu, errenkada and run: asked for help, their usage and rows on stdout, status 0; a wrong argument, on stderr, status 2; nothing installed, nothing run; without python3, instalatu installs it first"
+echo "matrizea, instalatu, errenkada and run: asked for help, their usage and rows on stdout, status 0; a wrong argument, on stderr, status 2; nothing installed, nothing run; without python3, instalatu and run install it first"
