@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
-"""junit_irakurlea.py QUESTION PATH...: the one reader of whether every
-test ran, and how each ended, over the XML reports of the tools that run
+"""junit_irakurlea.py QUESTION PATH...: the one reader of how each test
+ended, over the XML reports of the tools that run
 the tests: CTest's JUnit files (--output-junit, and the presets'
 outputJUnitFile), CTest's own dashboard report (Testing/TAG/Test.xml, of
 `ctest -T Test`, which names a test that CTest ended at its TIMEOUT:
 CTest 3.25's JUnit gives it status "fail" with an empty message, as any
 failure, and 3.31's and 4.3's status "fail" with the message "Timeout") and
-GoogleTest's report (--gtest_output=xml). The check matrix, its rows and a
-GoogleTest program run whole (test/egiaztapenak/programa_osorik.sh) ask
-it. Each PATH is a file, or a folder whose *.xml files, found below it,
+GoogleTest's report (--gtest_output=xml). It decides no verdict: the
+tools' exit statuses do. The check matrix asks it for its table (each
+row's status and time), a failed row for the first test that failed and
+why, and a GoogleTest program run whole (test/egiaztapenak/programa_osorik.sh),
+whose cases CTest does not see, for those that did not run. Each PATH is a file, or a folder whose *.xml files, found below it,
 are read in the order of their paths; each file's format is told by its
 root.
 
@@ -37,20 +39,18 @@ The questions, each answered on standard output:
                (a line that only quotes such a text, as a passing case's
                "ok: ..." may, is no verdict), read as .ci/zergatia.py reads
                a row's (a row of an inner matrix: the line "NAME: failed..."
-               that .ci/errenkada writes), else its first line that names
+               that .ci/errenkada writes), or for one that ended 77 where
+               that is no skip, its "SKIP: " line; else its first line that names
                an error (a passing case's "ok: ..." line is none); for one
                it says nothing of, its time; for one ended at its limit,
                that:
                "NAME: WHY"; nothing when none failed;
   ez_ibiliak   the test cases that did not run (any status but run, fail
                and timeout), "NAME (STATUS)", sorted, separated by ", ", on one
-               line; nothing when every one ran;
-  zergatik     what those that did not run said of why, the text of their
-               "SKIP: ..." lines, sorted, separated by "; ", on one line.
+               line; nothing when every one ran.
 """
 
 import os
-import re
 import sys
 import xml.etree.ElementTree as ET
 
@@ -166,8 +166,9 @@ def zergatik_huts(izena, irteera):
     """Why the failed test NAME failed, as its output says it: its verdict,
     the first line that starts with "FAIL: " (without the word and the
     pointer to a log) or, for a row of an inner matrix, the line
-    "NAME: failed..." that .ci/errenkada writes first; else its first
-    error; "" when it says none."""
+    "NAME: failed..." that .ci/errenkada writes first; for one that ended
+    77 where that is no skip (under CI), its "SKIP: " line's reason; else
+    its first error; "" when it says none."""
     lerroak = irteera.splitlines()
     errenkada = f"{izena}: failed"
     for lerroa in lerroak:
@@ -176,7 +177,12 @@ def zergatik_huts(izena, irteera):
         if lerroa.startswith("FAIL: "):
             break
     mezua = huts_lerroa(lerroak)
-    return lehen_akatsa(lerroak) if mezua is None else mezua
+    if mezua is not None:
+        return mezua
+    for lerroa in lerroak:
+        if lerroa.startswith("SKIP: "):
+            return f"under CI nothing may skip; {lerroa[len('SKIP: '):]}"
+    return lehen_akatsa(lerroak)
 
 
 def erantzun(galdera, bideak):
@@ -199,10 +205,6 @@ def erantzun(galdera, bideak):
     if galdera == "ez_ibiliak":
         zerrenda = sorted({f"{izena} ({egoera})" for izena, egoera, _ in ez_ibiliak})
         return [", ".join(zerrenda)] if zerrenda else []
-    if galdera == "zergatik":
-        arrazoiak = sorted({m.group(1) for _, _, irteera in ez_ibiliak
-                            for m in re.finditer(r"^SKIP: (.*)$", irteera, re.MULTILINE)})
-        return ["; ".join(arrazoiak)] if arrazoiak else []
     raise Okerra(ERABILERA)
 
 

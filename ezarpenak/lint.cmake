@@ -8,7 +8,8 @@ set(ZERRENDA_BEHAR_DU "${CMAKE_CURRENT_LIST_DIR}/../test/egiaztapenak/behar_du.s
 
 function(zerrenda_lint_proba irteera izena)
   add_test(NAME ${izena} COMMAND ${ARGN})
-  set_tests_properties(${izena} PROPERTIES LABELS lint SKIP_RETURN_CODE 77)
+  set_tests_properties(${izena} PROPERTIES LABELS lint)
+  zerrenda_saltatzea(${izena})
   set(probak ${${irteera}})
   list(APPEND probak ${izena})
   set(${irteera} ${probak} PARENT_SCOPE)

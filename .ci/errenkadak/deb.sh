@@ -36,17 +36,17 @@ urratsak=$hemen/deb
 # shellcheck source=deb/lagungarriak.sh
 . "$urratsak/lagungarriak.sh"
 
-# The sources and BUILD_DIR are built in by CMake and CTest: a path that
-# they cannot take is refused first, as the matrix refuses it
-# (ezarpenak/bide_araua.sh).
-if zergatik=$(bide_araua cmake "$iturburua") || zergatik=$(bide_araua cmake "$(realpath -m "$eraikuntza")"); then
-  saltatu "$zergatik"
-fi
 behar_ditu dpkg-source dpkg-genchanges sbuild mmdebstrap ctest cmake ninja g++ readelf lintian autopkgtest \
   blhc hardening-check valgrind strace stdbuf reprotest dpkg-buildpackage unshare
 # piuparts, which sbuild runs, is root's (in /usr/sbin on Debian 12), and
 # runs as root: another user's through sudo, without a password.
 PATH=$PATH:/usr/sbin:/sbin behar_ditu piuparts
+# The sources and BUILD_DIR are built in by CMake and CTest: a path that
+# they cannot take is refused here, as the matrix refuses it
+# (ezarpenak/bide_araua.sh).
+if zergatik=$(bide_araua cmake "$iturburua") || zergatik=$(bide_araua cmake "$(realpath -m "$eraikuntza")"); then
+  saltatu "$zergatik"
+fi
 if [ "$(id -u)" -ne 0 ] && ! sudo -n true 2>/dev/null; then
   saltatu "piuparts runs as root, and $(id -un) is not root and may not use sudo without a password"
 fi

@@ -3,13 +3,12 @@
 # (lagungarriak.sh, which behar_du.sh runs) in the rows that call it in
 # their own shell. A missing tool and an strace that cannot trace (one that
 # fails as strace does where ptrace is refused, first on PATH) both skip,
-# with status 77 and a SKIP line that says why, outside CI; under CI
-# (CI=true, 1 or yes, as CI services set it) they fail there and then,
-# with status 1 and a FAIL line that says why. Tools that are there and
+# with status 77 and a SKIP line that says why (what CTest makes of 77,
+# outside CI and under it, is saltatzea_proba.sh's). Tools that are there and
 # work run the command, whose status is the result. A row that lacks a
 # tool says so in that one line, and nothing else, before it does
 # anything; so does the package row, run by hand with every tool there,
-# given a BUILD_DIR that the path policy refuses. Each case sets CI itself: this test runs under CI too.
+# given a BUILD_DIR that the path policy refuses.
 set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 behar_du=$hemen/behar_du.sh
@@ -17,35 +16,26 @@ behar_du=$hemen/behar_du.sh
 . "$hemen/lagungarriak.sh"
 proba_hasi
 
-# kasua CI EXPECTED_STATUS EXPECTED_LINE ARG...: runs behar_du.sh ARG...
-# with CI set to CI ("-": unset).
+# kasua EXPECTED_STATUS EXPECTED_LINE ARG...: runs behar_du.sh ARG...
 kasua() {
-  local ci=$1 espero=$2 lerroa=$3 irteera egoera=0 ingurunea=(env -u CI)
-  shift 3
-  [ "$ci" = - ] || ingurunea=(env "CI=$ci")
-  irteera=$("${ingurunea[@]}" "$behar_du" "$@" 2>&1) || egoera=$?
+  local espero=$1 lerroa=$2 irteera egoera=0
+  shift 2
+  irteera=$("$behar_du" "$@" 2>&1) || egoera=$?
   if [ "$egoera" -ne "$espero" ] || ! grep -qxF -- "$lerroa" <<<"$irteera"; then
-    huts "CI=$ci behar_du.sh $*: status $egoera, expected $espero with the line '$lerroa'; it wrote:"
+    huts "behar_du.sh $*: status $egoera, expected $espero with the line '$lerroa'; it wrote:"
     echo "$irteera"
   else
-    echo "ok: CI=$ci behar_du.sh $*: $lerroa"
+    echo "ok: behar_du.sh $*: $lerroa"
   fi
 }
 
 ez_dago="zerrenda_ez_dagoen_tresna is not installed"
-ci_pean="FAIL: under CI nothing may skip, and this would:"
-kasua - 77 "SKIP: $ez_dago" zerrenda_ez_dagoen_tresna -- true
-kasua false 77 "SKIP: $ez_dago" zerrenda_ez_dagoen_tresna -- true
-for ci in true 1 yes; do
-  kasua "$ci" 1 "$ci_pean $ez_dago" zerrenda_ez_dagoen_tresna -- true
-done
-kasua - 3 "bai" sh -- sh -c 'echo bai; exit 3'
-kasua true 3 "bai" sh -- sh -c 'echo bai; exit 3'
+kasua 77 "SKIP: $ez_dago" zerrenda_ez_dagoen_tresna -- true
+kasua 3 "bai" sh -- sh -c 'echo bai; exit 3'
 
 # A tool of root's, off this PATH: said so, not "not installed".
 ldconfig_bidea=$(for k in /usr/sbin /sbin; do [ -x "$k/ldconfig" ] && echo "$k/ldconfig" && break; done)
-PATH=/usr/bin:/bin kasua - 77 "SKIP: ldconfig is root's ($ldconfig_bidea), not on the PATH of $(id -un)" ldconfig -- true
-PATH=/usr/bin:/bin kasua true 1 "$ci_pean ldconfig is root's ($ldconfig_bidea), not on the PATH of $(id -un)" ldconfig -- true
+PATH=/usr/bin:/bin kasua 77 "SKIP: ldconfig is root's ($ldconfig_bidea), not on the PATH of $(id -un)" ldconfig -- true
 
 mkdir "$lana/bidea"
 cat >"$lana/bidea/strace" <<'STRACE'
@@ -55,23 +45,19 @@ exit 1
 STRACE
 chmod +x "$lana/bidea/strace"
 ezin="strace cannot trace here: strace: test_ptrace_get_syscall_info: PTRACE_TRACEME: Operation not permitted"
-PATH=$lana/bidea:$PATH kasua - 77 "SKIP: $ezin" strace -- true
-PATH=$lana/bidea:$PATH kasua true 1 "$ci_pean $ezin" strace -- true
+PATH=$lana/bidea:$PATH kasua 77 "SKIP: $ezin" strace -- true
 
-# lerro_bakarra CI EXPECTED_STATUS EXPECTED_LINE COMMAND...: runs COMMAND
-# with CI set to CI ("-": unset), and it says EXPECTED_LINE and nothing else.
-# env by its path: PATH may not hold it.
-env_bidea=$(command -v env)
+# lerro_bakarra EXPECTED_STATUS EXPECTED_LINE COMMAND...: runs COMMAND,
+# and it says EXPECTED_LINE and nothing else.
 lerro_bakarra() {
-  local ci=$1 espero=$2 lerroa=$3 irteera egoera=0 ingurunea=("$env_bidea" -u CI)
-  shift 3
-  [ "$ci" = - ] || ingurunea=("$env_bidea" "CI=$ci")
-  irteera=$("${ingurunea[@]}" "$@" 2>&1) || egoera=$?
+  local espero=$1 lerroa=$2 irteera egoera=0
+  shift 2
+  irteera=$("$@" 2>&1) || egoera=$?
   if [ "$egoera" -ne "$espero" ] || [ "$irteera" != "$lerroa" ]; then
-    huts "CI=$ci ${*##*/}: status $egoera, expected $espero and the one line '$lerroa'; it wrote:"
+    huts "${*##*/}: status $egoera, expected $espero and the one line '$lerroa'; it wrote:"
     echo "$irteera"
   else
-    echo "ok: CI=$ci ${*##*/}: $lerroa"
+    echo "ok: ${*##*/}: $lerroa"
   fi
 }
 
@@ -84,9 +70,7 @@ for tresna in bash dirname realpath; do ln -s "$(command -v "$tresna")" "$lana/g
 bash_bidea=$(command -v bash)
 ci_dir=$hemen/../../.ci/errenkadak
 while IFS='|' read -r errenkada argumentua tresna; do
-  PATH=$lana/gutxi lerro_bakarra - 77 "SKIP: $tresna is not installed" \
-    "$bash_bidea" "$ci_dir/$errenkada" ${argumentua:+"$argumentua"}
-  PATH=$lana/gutxi lerro_bakarra true 1 "$ci_pean $tresna is not installed" \
+  PATH=$lana/gutxi lerro_bakarra 77 "SKIP: $tresna is not installed" \
     "$bash_bidea" "$ci_dir/$errenkada" ${argumentua:+"$argumentua"}
 done <<'ERRENKADAK'
 deb.sh||dpkg-source
@@ -99,11 +83,10 @@ ERRENKADAK
 mkdir "$lana/denak"
 for tresna in dpkg-source dpkg-genchanges sbuild mmdebstrap ctest cmake ninja g++ readelf lintian autopkgtest \
   blhc hardening-check valgrind strace stdbuf reprotest dpkg-buildpackage unshare piuparts sudo; do
-  ln -s "$(command -v true)" "$lana/denak/$tresna"
+  ln -s "$(type -P true)" "$lana/denak/$tresna"
 done
 okerra=$lana/a\\b
 zergatik=$(PATH=$lana/denak:$PATH bide_araua cmake "$okerra")
-PATH=$lana/denak:$PATH lerro_bakarra - 77 "SKIP: $zergatik" "$bash_bidea" "$ci_dir/deb.sh" "$okerra"
-PATH=$lana/denak:$PATH lerro_bakarra true 1 "$ci_pean $zergatik" "$bash_bidea" "$ci_dir/deb.sh" "$okerra"
+PATH=$lana/denak:$PATH lerro_bakarra 77 "SKIP: $zergatik" "$bash_bidea" "$ci_dir/deb.sh" "$okerra"
 [ ! -e "$okerra" ] || huts "deb.sh made $okerra"
 hutsik_ez

@@ -3,9 +3,8 @@
 # are disabled (the DISABLED property: a GoogleTest case named DISABLED_,
 # as gtest_discover_tests gives it, or a test given the property), as CTest
 # itself lists them (CTEST --show-only=json-v1). CTest runs none of them and
-# counts them neither passed nor failed. Each is named; outside CI the
-# check is then skipped, under CI failed (saltatu), as any test that does
-# not run. Needs only cmake and ctest (CMAKE reads CTest's JSON) and bash.
+# counts them neither passed nor failed. Each is named, and the check is
+# then skipped (saltatu; under CI, failed), as any test that does not run. Needs only cmake and ctest (CMAKE reads CTest's JSON) and bash.
 set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=lagungarriak.sh

@@ -2,8 +2,8 @@
 # desgaituak_proba.sh FIXTURE: desgaituak.sh's own cases, over small CTest
 # trees made here, in a temporary folder, out of the build's own tree (whose
 # check would otherwise find their disabled tests): a disabled test, in the
-# tree or in a folder below it, is named and fails the check under CI and
-# skips it outside; a tree with none passes, a property set false
+# tree or in a folder below it, is named and skips the check (status 77,
+# a failure under CI); a tree with none passes, a property set false
 # included; a folder with no test fails. FIXTURE is a GoogleTest program
 # with a DISABLED_ case (ez_ibiliak_test.cpp), which gtest_discover_tests
 # makes a disabled CTest test of, in a CMake project configured here.
@@ -51,30 +51,22 @@ if ! cmake -S "$lana/gtest" -B "$lana/gtest/eraikuntza" -G Ninja -D "EZ_IBILIAK=
   exit 1
 fi
 
-# kasua TREE CI EXPECTED_STATUS EXPECTED_LINE: desgaituak.sh over TREE
-# with CI set to CI (unset for -) ends EXPECTED_STATUS and writes
-# EXPECTED_LINE, whole, as its last line.
+# kasua TREE EXPECTED_STATUS EXPECTED_LINE: desgaituak.sh over TREE ends
+# EXPECTED_STATUS and writes EXPECTED_LINE, whole, as its last line.
 kasua() {
-  local zuhaitz_izena=$1 ci=$2 espero=$3 lerroa=$4 ingurunea=(env -u CI) irteera egoera=0
-  [ "$ci" = - ] || ingurunea=(env "CI=$ci")
-  irteera=$("${ingurunea[@]}" "$desgaituak" cmake ctest "$lana/$zuhaitz_izena" 2>&1) || egoera=$?
+  local zuhaitz_izena=$1 espero=$2 lerroa=$3 irteera egoera=0
+  irteera=$("$desgaituak" cmake ctest "$lana/$zuhaitz_izena" 2>&1) || egoera=$?
   if [ "$egoera" -ne "$espero" ] || [ "$(tail -n 1 <<<"$irteera")" != "$lerroa" ]; then
-    huts "$zuhaitz_izena, CI=$ci: status $egoera, expected $espero with '$lerroa'; it wrote:"
+    huts "$zuhaitz_izena: status $egoera, expected $espero with '$lerroa'; it wrote:"
     echo "$irteera" | tail -n 20
   else
-    echo "ok: $zuhaitz_izena, CI=$ci: $lerroa"
+    echo "ok: $zuhaitz_izena: $lerroa"
   fi
 }
 
-ci_pean="FAIL: under CI nothing may skip, and this would:"
-bat="1 of the 3 tests of $lana/bat_desgaitua are disabled, and never run: itzalia"
-kasua bat_desgaitua true 1 "$ci_pean $bat"
-kasua bat_desgaitua 1 1 "$ci_pean $bat"
-kasua bat_desgaitua - 77 "SKIP: $bat"
-kasua bat_desgaitua false 77 "SKIP: $bat"
-kasua desgaiturik_ez true 0 "2 tests in $lana/desgaiturik_ez, none of them disabled"
-kasua behean true 1 "$ci_pean 2 of the 3 tests of $lana/behean are disabled, and never run: itzali \"bat\", itzali_bi"
-kasua hutsa true 1 "FAIL: CTest finds no test in $lana/hutsa"
-kasua gtest/eraikuntza true 1 "$ci_pean 1 of the 4 tests of $lana/gtest/eraikuntza are disabled, and never run: EzIbiliak.Itzalia"
-kasua gtest/eraikuntza - 77 "SKIP: 1 of the 4 tests of $lana/gtest/eraikuntza are disabled, and never run: EzIbiliak.Itzalia"
+kasua bat_desgaitua 77 "SKIP: 1 of the 3 tests of $lana/bat_desgaitua are disabled, and never run: itzalia"
+kasua desgaiturik_ez 0 "2 tests in $lana/desgaiturik_ez, none of them disabled"
+kasua behean 77 "SKIP: 2 of the 3 tests of $lana/behean are disabled, and never run: itzali \"bat\", itzali_bi"
+kasua hutsa 1 "FAIL: CTest finds no test in $lana/hutsa"
+kasua gtest/eraikuntza 77 "SKIP: 1 of the 4 tests of $lana/gtest/eraikuntza are disabled, and never run: EzIbiliak.Itzalia"
 hutsik_ez

@@ -205,30 +205,18 @@ debian_bertsioa() {
   echo "$izena"
 }
 
-# ci_da: whether this run is CI's (CI set to true, 1 or yes, as CI services
-# set it). Under CI every tool has been installed, so a check that cannot
-# run is a fault of the run, not of the machine.
-ci_da() {
-  case "${CI:-}" in true | TRUE | True | 1 | yes) return 0 ;; *) return 1 ;; esac
-}
-
-# saltatu REASON: ends a check that cannot run here. Outside CI it is
-# skipped: "SKIP: REASON" and status 77, which CTest counts as skipped.
-# Under CI it fails at once, saying why, with status 1.
+# saltatu REASON: ends a check that cannot run here: "SKIP: REASON" and
+# status 77. Where the check is declared, CTest is told what 77 is: a skip
+# outside CI, a failure under it (ezarpenak/saltatzea.cmake).
 saltatu() {
-  if ci_da; then
-    echo "FAIL: under CI nothing may skip, and this would: $1"
-    exit 1
-  fi
   echo "SKIP: $1"
   exit 77
 }
 
 # behar_ditu TOOL...: whether every TOOL is on PATH and can work here;
 # where one is not, the check ends there and then (saltatu), saying which
-# is missing (or installed for root alone) or why it cannot: outside CI
-# "SKIP: ..." and status 77, under CI the one "FAIL: ..." line and status
-# 1. A row calls it in its own shell, not in a $(...), whose end would not
+# is missing (or installed for root alone) or why it cannot: "SKIP: ..."
+# and status 77. A row calls it in its own shell, not in a $(...), whose end would not
 # be the row's; a command line, through behar_du.sh.
 # strace is there but cannot trace where ptrace is refused (a container
 # without CAP_SYS_PTRACE, a user namespace, a Yama policy): it must trace a

@@ -94,19 +94,18 @@ if zergatik=$(sarrera_ukatua "$lana/ireki/x"); then
 fi
 ukatuta="$lana/itxia is mode 0700 and the build runs under subordinate ids that cannot enter it"
 aholkua="set TMPDIR to a folder that every user may enter, such as /tmp"
-# ORIGINAL|TMPDIR|CI|STATUS|LINE: what aldi_baterako_karpeta says, or the
+# ORIGINAL|TMPDIR|STATUS|LINE: what aldi_baterako_karpeta says, or the
 # folder it makes, and how it ends (LINE is a pattern; - an empty variable).
-while IFS='|' read -r jatorrizkoa tmpdir ci espero lerroa; do
+while IFS='|' read -r jatorrizkoa tmpdir espero lerroa; do
   [ "$jatorrizkoa" != - ] || jatorrizkoa=
   [ "$tmpdir" != - ] || tmpdir=
-  [ "$ci" != - ] || ci=
   egoera=0
   irteera=$(
-    export ZERRENDA_TMPDIR_JATORRIZKOA=$jatorrizkoa TMPDIR=$tmpdir CI=$ci
+    export ZERRENDA_TMPDIR_JATORRIZKOA=$jatorrizkoa TMPDIR=$tmpdir
     aldi_baterako_karpeta proba
     echo "$aldi_baterakoa"
   ) || egoera=$?
-  kasua="aldi_baterako_karpeta with ZERRENDA_TMPDIR_JATORRIZKOA='$jatorrizkoa' TMPDIR='$tmpdir' CI='$ci'"
+  kasua="aldi_baterako_karpeta with ZERRENDA_TMPDIR_JATORRIZKOA='$jatorrizkoa' TMPDIR='$tmpdir'"
   [ "$egoera" -eq "$espero" ] || huts "$kasua: status $egoera, not $espero; it said: $irteera"
   # shellcheck disable=SC2053 # the table's LINE is a pattern
   [[ $irteera == $lerroa ]] || huts "$kasua said '$irteera', not '$lerroa'"
@@ -120,16 +119,15 @@ while IFS='|' read -r jatorrizkoa tmpdir ci espero lerroa; do
   fi
   [ -z "$(find "$lana/itxia/tmp" "$lana/r-bakarrik/tmp" "$lana/bi hitz" -mindepth 1)" ] || huts "$kasua made a folder where it refused to"
 done <<TAULA
-$lana/ireki|-|-|0|$lana/ireki/proba.??????????
--|$lana/ireki|-|0|$lana/ireki/proba.??????????
-$lana/ireki|$lana/itxia/tmp|true|0|$lana/ireki/proba.??????????
-$lana/itxia/tmp|$lana/ireki|-|77|SKIP: $ukatuta: $aholkua
-$lana/itxia/tmp|-|true|1|FAIL: under CI nothing may skip, and this would: $ukatuta: $aholkua
--|$lana/itxia/tmp|-|77|SKIP: $ukatuta: $aholkua
-$lana/x-bakarrik/tmp|-|-|0|$lana/x-bakarrik/tmp/proba.??????????
-$lana/r-bakarrik/tmp|-|-|77|SKIP: $lana/r-bakarrik is mode 0754 and the build runs under subordinate ids that cannot enter it: $aholkua
-$lana/bi hitz|-|-|77|SKIP: the path '$lana/bi hitz/x' holds a space, which reprotest's testbed*: $aholkua
-$lana/ez-dago|-|-|77|SKIP: no folder can be made in $lana/ez-dago (*No such file or directory): $aholkua
+$lana/ireki|-|0|$lana/ireki/proba.??????????
+-|$lana/ireki|0|$lana/ireki/proba.??????????
+$lana/ireki|$lana/itxia/tmp|0|$lana/ireki/proba.??????????
+$lana/itxia/tmp|$lana/ireki|77|SKIP: $ukatuta: $aholkua
+-|$lana/itxia/tmp|77|SKIP: $ukatuta: $aholkua
+$lana/x-bakarrik/tmp|-|0|$lana/x-bakarrik/tmp/proba.??????????
+$lana/r-bakarrik/tmp|-|77|SKIP: $lana/r-bakarrik is mode 0754 and the build runs under subordinate ids that cannot enter it: $aholkua
+$lana/bi hitz|-|77|SKIP: the path '$lana/bi hitz/x' holds a space, which reprotest's testbed*: $aholkua
+$lana/ez-dago|-|77|SKIP: no folder can be made in $lana/ez-dago (*No such file or directory): $aholkua
 TAULA
 # With no folder made, aldi_baterako_karpeta_kendu does nothing.
 (aldi_baterakoa= && aldi_baterako_karpeta_kendu) || huts "aldi_baterako_karpeta_kendu failed with no folder"

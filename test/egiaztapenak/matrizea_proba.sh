@@ -4,8 +4,8 @@
 # (ZERRENDA_MATRIZEA_KARPETA) as on a machine of its own (nothing of the
 # matrix of another release's row, which this may run inside, is
 # inherited): what .ci/run's exit status and table say of a row that
-# passes, fails, skips (with CI set and unset), has a skipped, a disabled
-# or a quietly skipped test, hangs, or loses its status in a pipe, or is
+# passes, fails, skips (with CI set and unset), runs a CTest of its own
+# with a test that skips, hangs, or loses its status in a pipe, or is
 # started from a shell that exports a compiler and its flags, and why a
 # failed one failed, in the error's own words; of a
 # malformed table; and of the rows the table makes from its templates.
@@ -20,16 +20,16 @@ unset ZERRENDA_MATRIZEA_KARPETA
 . "$hemen/lagungarriak.sh"
 proba_hasi
 
-# A project of three tests whose CTest runs one, skips one and has one
-# disabled; a row runs it as a preset would, its JUnit file where the row
-# is told to put it (ZERRENDA_JUNIT).
+# A project of two tests whose CTest runs one and one that cannot run
+# here, declared as the project declares its tests
+# (ezarpenak/saltatzea.cmake); a row runs it as a preset would, its JUnit
+# file where the row is told to put it (ZERRENDA_JUNIT).
 mkdir "$lana/probak"
-cat >"$lana/probak/CTestTestfile.cmake" <<'EOF'
+cat >"$lana/probak/CTestTestfile.cmake" <<EOF
+include("$erroa/ezarpenak/saltatzea.cmake")
 add_test(ibilia true)
 add_test(saltatua sh -c "echo SKIP: no widget; exit 77")
-set_tests_properties(saltatua PROPERTIES SKIP_RETURN_CODE 77)
-add_test(DISABLED_itzalia true)
-set_tests_properties(DISABLED_itzalia PROPERTIES DISABLED TRUE)
+zerrenda_saltatzea(saltatua)
 EOF
 # A row of steps, one of which fails saying why after some output of its
 # own, the next failing with no such line: the table names the first.
@@ -54,7 +54,6 @@ row = [
   { name = "aukerakoa", limit = 60, optional = ["zerrenda-ez-dagoen-paketea"], command = 'echo "ran all the same"' },
   { name = "aukerakoekin", limit = 60, optional = ["zerrenda-ez-dagoen-paketea"], command = '$probak' },
   { name = "probak", limit = 60, command = '$probak' },
-  { name = "isilik", limit = 60, command = '$probak >"\$ZERRENDA_JUNIT/ctest.log" 2>&1' },
   { name = "ibiliak", limit = 60, command = 'ctest --test-dir $lana/ibilia --output-junit "\${ZERRENDA_JUNIT}ctest.xml"' },
   { name = "hodia", limit = 60, command = 'false | cat' },
   { name = "urratsa", limit = 60, command = 'ctest --test-dir $lana/urratsak --output-junit "\${ZERRENDA_JUNIT}ctest.xml"' },
@@ -62,7 +61,6 @@ row = [
   { name = "galdua", limit = 60, command = 'kill -KILL \$PPID' },
   { name = "arrazoia", limit = 60, command = '''echo building; echo 'FAIL: no architecture here; the end of /b/x.log:'; echo 'FAIL: later'; exit 1''' },
   { name = "konpilatu", limit = 60, command = '''echo 'FAILED: a.o'; echo 'a.cpp:3:1: error: expected ;'; echo 'ninja: build stopped: subcommand failed.'; exit 1''' },
-  { name = "hondatua", limit = 60, command = '''printf '<testsuite><testcase name="x"' >"\${ZERRENDA_JUNIT}ctest.xml"''' },
   { name = "ihesak", limit = 60, command = 'cp $lana/ihesak.xml "\${ZERRENDA_JUNIT}ctest.xml"; exit 8' },
   { name = "ingurunea", limit = 60, command = "! env | grep -E '^(CC|CXX|CFLAGS|CXXFLAGS|CPPFLAGS|LDFLAGS)='" },
 ]
@@ -103,42 +101,37 @@ egoera_da() {
   [ "$egoera" -eq "$1" ] || huts "$2: the matrix ended $egoera, not $1; it wrote:"$'\n'"$(tail -n 40 "$lana/$karpeta_izena.out")"
 }
 
-# Outside CI, a skipped row, or one with tests that did not run, is shown
-# and does not fail the run.
+# Outside CI, a skipped row is shown and does not fail the run; a row
+# whose own CTest skipped a test passes, as that CTest says.
 karpeta_izena=kanpoan
-matrizea "$lana/taula.toml" kanpoan - ondo salto falta probak isilik ibiliak aukerakoa aukerakoekin
+matrizea "$lana/taula.toml" kanpoan - ondo salto falta probak ibiliak aukerakoa aukerakoekin
 egoera_da 0 "outside CI, rows that passed or skipped"
 lerroa ondo "passed"
 lerroa salto "skipped \(no widget here\)"
 lerroa falta "skipped \(not installed: zerrenda-ez-dagoen-paketea\)"
-lerroa probak "skipped \(tests that did not run: DISABLED_itzalia \(disabled\), saltatua \(notrun\) \(they say: no widget\)\)"
-lerroa isilik "skipped \(tests that did not run: DISABLED_itzalia \(disabled\), saltatua \(notrun\) \(they say: no widget\)\)"
+lerroa probak "passed"
 lerroa ibiliak "passed"
 # Without a package that only some tests need, the row runs all the same,
 # and is skipped for what did not run.
 lerroa aukerakoa "skipped \(not installed: zerrenda-ez-dagoen-paketea; every other test passed\)"
 grep -qx "ran all the same" "$lana/kanpoan/aukerakoa.log" || huts "the row without an optional package did not run"
-lerroa aukerakoekin "skipped \(not installed: zerrenda-ez-dagoen-paketea; tests that did not run: DISABLED_itzalia \(disabled\), saltatua \(notrun\) \(they say: no widget\)\)"
+lerroa aukerakoekin "skipped \(not installed: zerrenda-ez-dagoen-paketea; every other test passed\)"
 [ -s "$lana/kanpoan/junit.xml" ] || huts "the matrix left no JUnit file"
-[ "$(grep -c '<testcase ' "$lana/kanpoan/junit.xml")" -eq 8 ] ||
+[ "$(grep -c '<testcase ' "$lana/kanpoan/junit.xml")" -eq 7 ] ||
   huts "the JUnit file does not hold one test case a row:"$'\n'"$(cat "$lana/kanpoan/junit.xml")"
 
-# Under CI, by every value CI services give it, nothing may skip: the same
-# rows fail the run, each saying why.
-for ci in true 1 yes; do
-  karpeta_izena=ci-$ci
-  matrizea "$lana/taula.toml" "ci-$ci" "$ci" ondo salto falta probak isilik aukerakoa
-  egoera_da 1 "CI=$ci, rows that skipped"
-  lerroa ondo "passed"
-  lerroa salto "failed: under CI nothing may skip; no widget here"
-  lerroa falta "failed: under CI nothing may skip; not installed: zerrenda-ez-dagoen-paketea"
-  lerroa probak "failed: under CI nothing may skip; tests that did not run: DISABLED_itzalia \(disabled\), saltatua \(notrun\)"
-  lerroa isilik "failed: under CI nothing may skip; tests that did not run:"
-  lerroa aukerakoa "failed: under CI nothing may skip; not installed: zerrenda-ez-dagoen-paketea"
-  ! grep -q "ran all the same" "$lana/ci-$ci/aukerakoa.log" ||
-    huts "CI=$ci: a row without a package ran, though CI installs everything"
-  lerroa all "5 of 6 rows failed"
-done
+# Under CI nothing may skip (which values of CI say so is
+# saltatzea_proba.sh's): the same rows fail the run, each saying why, and
+# the row whose own CTest would skip a test fails in that CTest, naming it.
+karpeta_izena="ci-true"
+matrizea "$lana/taula.toml" ci-true true ondo salto falta probak aukerakoa
+egoera_da 1 "CI=true, rows that skipped"
+lerroa ondo "passed"
+lerroa salto "failed: under CI nothing may skip; no widget here"
+lerroa falta "failed: under CI nothing may skip; not installed: zerrenda-ez-dagoen-paketea"
+lerroa probak "failed: saltatua: under CI nothing may skip; no widget"
+lerroa aukerakoa "failed: under CI nothing may skip; not installed: zerrenda-ez-dagoen-paketea; every other test passed"
+lerroa all "4 of 5 rows failed"
 # A CI variable that does not say so is not CI.
 karpeta_izena=ez-ci
 matrizea "$lana/taula.toml" ez-ci false salto
@@ -158,7 +151,7 @@ lerroa ingurunea "passed"
 # hung one at its limit, and the rest of the run goes on; the end of each
 # one's log is shown.
 karpeta_izena=hutsak
-matrizea "$lana/taula.toml" hutsak - gaizki hodia zintzilik galdua urratsa ondo arrazoia konpilatu hondatua ihesak
+matrizea "$lana/taula.toml" hutsak - gaizki hodia zintzilik galdua urratsa ondo arrazoia konpilatu ihesak
 egoera_da 1 "failed, hung, piped and lost rows"
 lerroa gaizki "failed \(status 3\): bad"
 lerroa urratsa "failed: natiboa: tar: /tmp/sbuild.X: Cannot open: Permission denied"
@@ -171,13 +164,12 @@ zintzilik_denbora=$(awk '$1 == "zintzilik" {print $NF + 0}' <<<"$taula")
 [ "${zintzilik_denbora:-999}" -lt 60 ] || huts "the hung row was not ended at its limit: it took ${zintzilik_denbora}s"
 lerroa ondo "passed"
 # A failed row names its cause however it failed: its own "FAIL: " line,
-# the first error in its log, results that cannot be read, a failed test
-# whose name and output hold escaped characters.
+# the first error in its log, a failed test whose name and output hold
+# escaped characters.
 lerroa arrazoia "failed: no architecture here"
 lerroa konpilatu "failed \(status 1\): a.cpp:3:1: error: expected ;"
-lerroa hondatua "failed: its tests' results cannot be read: .*ctest.xml: cannot be read as a test report:.*"
 grep -qE '^ihesak +failed: a "b" & c: <x> & '"'y'"' ' <<<"$taula" || huts "the failed test's escaped name and cause are not read:"$'\n'"$taula"
-lerroa all "9 of 10 rows failed"
+lerroa all "8 of 9 rows failed"
 if ! grep -q "^=== zintzilik failed" "$lana/hutsak.out" || ! grep -qx "waiting" "$lana/hutsak.out"; then
   huts "the hung row's log is not shown:"$'\n'"$(cat "$lana/hutsak.out")"
 fi
@@ -274,7 +266,7 @@ kopia() {
   mkdir -p "$1/test/egiaztapenak" "$1/ezarpenak"
   cp -a "$erroa/.ci" "$1/.ci"
   cp "$erroa/test/egiaztapenak/lagungarriak.sh" "$1/test/egiaztapenak/"
-  cp "$erroa/ezarpenak/bide_araua.sh" "$1/ezarpenak/"
+  cp "$erroa/ezarpenak/bide_araua.sh" "$erroa/ezarpenak/saltatzea.cmake" "$1/ezarpenak/"
 }
 bitxia="$lana/it's \$HOME \$(touch marka) \`touch marka\` & (b) {c} !d"
 kopia "$bitxia"
@@ -297,7 +289,8 @@ lerro_bat() {
 # Where CMake cannot build (ezarpenak/bide_araua.sh: a backslash, a double
 # quote, a semicolon, a '|', a '#', a bracket, a '${' in the path), the
 # matrix, and a row run alone, say so in one line and run nothing; the row
-# is skipped outside CI and fails under it.
+# alone ends 77, which the matrix's CTest takes as a skip or, under CI, a
+# failure.
 # shellcheck source=../../ezarpenak/bide_araua.sh
 . "$erroa/ezarpenak/bide_araua.sh"
 for zer in "\\" '"' ';' '|' '#' '<' '>' '[' ']' "\${"; do
@@ -315,18 +308,12 @@ for zer in "\\" '"' ';' '|' '#' '<' '>' '[' ']' "\${"; do
   bash "$ezina/.ci/instalatu" build >"$lana/ezina.out" 2>&1 || egoera=$?
   lerro_bat 1 "nothing can be built here: the folder" ||
     huts "the install at a path with '$zer' ended $egoera, saying:"$'\n'"$(cat "$lana/ezina.out")"
-  for ci in - true; do
-    ingurunea=(env -u CI)
-    [ "$ci" = - ] || ingurunea=(env CI=true)
-    egoera=0
-    "${ingurunea[@]}" ZERRENDA_TAULA="$lana/taula.toml" ZERRENDA_BERTSIOA=bookworm \
-      bash "$ezina/.ci/errenkada" ondo >"$lana/ezina.out" 2>&1 || egoera=$?
-    espero=77 testua="ondo: skipped (the folder "
-    [ "$ci" = - ] || espero=1 testua="ondo: failed: under CI nothing may skip; the folder "
-    if [ "$egoera" -ne "$espero" ] || ! head -n 1 "$lana/ezina.out" | grep -qF "$testua"; then
-      huts "the row alone at a path with '$zer' (CI $ci) ended $egoera, saying:"$'\n'"$(cat "$lana/ezina.out")"
-    fi
-  done
+  egoera=0
+  ZERRENDA_TAULA="$lana/taula.toml" ZERRENDA_BERTSIOA=bookworm \
+    bash "$ezina/.ci/errenkada" ondo >"$lana/ezina.out" 2>&1 || egoera=$?
+  if [ "$egoera" -ne 77 ] || ! head -n 1 "$lana/ezina.out" | grep -qF "ondo: skipped (the folder "; then
+    huts "the row alone at a path with '$zer' ended $egoera, saying:"$'\n'"$(cat "$lana/ezina.out")"
+  fi
 done
 
 # The architectures' rows stand where the row of each = "arch" does; a

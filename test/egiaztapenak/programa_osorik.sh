@@ -5,7 +5,8 @@
 # failed test itself, and its status is the result. A test that did not
 # run (one skipped, one renamed DISABLED_) would pass unseen inside a
 # program that passes: they are read from the report it writes to XML, and
-# named; outside CI the whole is then skipped, under CI failed (saltatu).
+# named, and the whole is then skipped (saltatu; under CI, failed). CTest
+# sees one test there, and the program's own report alone its cases.
 # The report is read by the one reader of test reports,
 # .ci/junit_irakurlea.py, with python3's XML parser.
 set -euo pipefail
@@ -16,8 +17,7 @@ xml=${1:?usage: programa_osorik.sh XML -- COMMAND...}
 [ "${2:-}" = -- ] || { echo "usage: programa_osorik.sh XML -- COMMAND..." >&2; exit 2; }
 shift 2
 irakurlea=$hemen/../../.ci/junit_irakurlea.py
-# Without its reader, a skipped test would pass unseen: skipped outside CI,
-# failed under it.
+# Without its reader, a skipped test would pass unseen: skipped.
 command -v python3 >/dev/null 2>&1 || saltatu "python3, which reads $1's report, is not installed"
 rm -f "$xml"
 "$@" "--gtest_output=xml:$xml"

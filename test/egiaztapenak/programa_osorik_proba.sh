@@ -2,7 +2,7 @@
 # programa_osorik_proba.sh FIXTURE: programa_osorik.sh's own cases, over a
 # GoogleTest program with a passing, a skipped, a disabled and a
 # failing-on-demand test (ez_ibiliak_test.cpp). Its tests that did not run
-# are named, and skip the whole outside CI and fail it under CI; a failed
+# are named, and skip the whole (status 77: under CI, a failure); a failed
 # test fails it, named by the program; a run of the passing test alone
 # passes. And reports as another GoogleTest may write them (attributes in
 # another order, names with escaped characters), each given by a program
@@ -18,14 +18,14 @@ proba_hasi
 
 # kasua NAME EXPECTED_STATUS EXPECTED_TEXT ENV... -- ARG...: runs the
 # program $exekutagarria (the fixture, unless set) through
-# programa_osorik.sh with ENV set (and CI unset unless ENV sets it).
+# programa_osorik.sh with ENV set.
 exekutagarria=$programa
 kasua() {
   local izena=$1 espero=$2 testua=$3 ingurunea=() irteera egoera=0
   shift 3
   while [ "$1" != -- ]; do ingurunea+=("$1"); shift; done
   shift
-  irteera=$(env -u CI "${ingurunea[@]}" "$osorik" "$lana/$izena.xml" -- "$exekutagarria" "$@" 2>&1) || egoera=$?
+  irteera=$(env "${ingurunea[@]}" "$osorik" "$lana/$izena.xml" -- "$exekutagarria" "$@" 2>&1) || egoera=$?
   if [ "$egoera" -ne "$espero" ] || ! grep -qF -- "$testua" <<<"$irteera"; then
     huts "$izena: status $egoera, expected $espero with '$testua'; it wrote:"
     echo "$irteera" | tail -n 20
@@ -36,9 +36,8 @@ kasua() {
 
 ez_ibiliak="tests that did not run: EzIbiliak.DISABLED_Itzalia (suppressed), EzIbiliak.Saltatua (skipped)"
 kasua kanpoan 77 "SKIP: $ez_ibiliak" --
-kasua ci_pean 1 "FAIL: under CI nothing may skip, and this would: $ez_ibiliak" CI=true --
 kasua huts_egin 1 "[  FAILED  ] EzIbiliak.HutsEgiteko" ZERRENDA_HUTS_EGIN=1 --
-kasua bakarra 0 "[  PASSED  ] 1 test" CI=true -- --gtest_filter=EzIbiliak.Ibilia
+kasua bakarra 0 "[  PASSED  ] 1 test" -- --gtest_filter=EzIbiliak.Ibilia
 
 # idazlea: a "program" that passes and writes the report ZERRENDA_TXOSTENA
 # where it is asked to (its last argument, --gtest_output=xml:PATH).

@@ -2,7 +2,8 @@
 # CTestTestfile.cmake that sets the variables below and includes this file.
 # CTest runs the steps side by side as far as PROCESSORS allow, each ended at
 # its TIMEOUT; FIXTURES say what a step needs made first, so that a step
-# whose input failed is not run, and is named so.
+# whose input failed is not run, and is named so. A step that cannot run
+# here ends 77: a skip outside CI, a failure under it.
 #
 #   zerrenda_iturburua    the sources
 #   zerrenda_urratsak     this folder: the steps' scripts
@@ -14,6 +15,8 @@
 #   zerrenda_arkitekturak NAME:QEMU of each architecture this release ships
 #   zerrenda_probekin     NAME:QEMU of the architecture built with its tests
 
+include("${zerrenda_iturburua}/ezarpenak/saltatzea.cmake")
+
 set(lagina "${zerrenda_iturburua}/test/data/irteera.txt")
 set(u "${zerrenda_urratsak}")
 set(p "${zerrenda_paketeak}")
@@ -24,7 +27,8 @@ set(a "${zerrenda_aldi}")
 function(zerrenda_urratsa izena muga nukleoak behar egin)
   add_test(${izena} ${ARGN})
   set_tests_properties(${izena} PROPERTIES TIMEOUT ${muga} PROCESSORS ${nukleoak}
-    SKIP_RETURN_CODE 77 ENVIRONMENT "ZERRENDA_ALDI=${a};CMAKE_BUILD_PARALLEL_LEVEL=${zerrenda_lanak}")
+    ENVIRONMENT "ZERRENDA_ALDI=${a};CMAKE_BUILD_PARALLEL_LEVEL=${zerrenda_lanak}")
+  zerrenda_saltatzea(${izena})
   if(NOT behar STREQUAL "-")
     set_tests_properties(${izena} PROPERTIES FIXTURES_REQUIRED "${behar}")
   endif()
