@@ -38,7 +38,8 @@
 #   bash .ci/taula.sh arch NAME   prints NAME's triplet and emulator;
 #   bash .ci/taula.sh deb-arch    prints, a line each, the name, triplet and
 #                                 emulator of every architecture this
-#                                 release ships.
+#                                 release ships;
+#   bash .ci/taula.sh limit ROW   prints ROW's time limit, in seconds.
 
 # The release this machine runs is decided once, by debian_bertsioa.
 # shellcheck source=../test/egiaztapenak/lagungarriak.sh
@@ -146,13 +147,17 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
       [ -n "${tripleta[$2]+x}" ] || { echo "${ZERRENDA_TAULA:-$(dirname "$0")/taula.toml}: no architecture '$2'" >&2; exit 2; }
       echo "${tripleta[$2]} ${qemua[$2]}"
       ;;
+    "limit x")
+      [ -n "${muga[$2]+x}" ] || { echo "${ZERRENDA_TAULA:-$(dirname "$0")/taula.toml}: no row '$2'" >&2; exit 2; }
+      echo "${muga[$2]}"
+      ;;
     "deb-arch ")
       for izena in "${deb_arkitekturak[@]}"; do
         echo "$izena ${tripleta[$izena]} ${qemua[$izena]}"
       done
       ;;
     *)
-      echo "usage: $0 arch NAME | deb-arch" >&2
+      echo "usage: $0 arch NAME | deb-arch | limit ROW" >&2
       exit 2
       ;;
   esac

@@ -134,8 +134,11 @@ cmake_katea() { printf '[==[%s]==]' "$1"; }
 } >"$ctest_zuhaitza/CTestTestfile.cmake"
 
 echo "steps: ${aldi_berean} at a time, $lanak build jobs each; their output in $eraikuntza/urratsak/Testing/Temporary/LastTest.log"
+# In the matrix, a step still running a minute before the row's limit is
+# ended then, and named, by CTest.
+mapfile -t geldialdia < <(geldialdia)
 egoera=0
-setsid ctest --test-dir "$ctest_zuhaitza" "${hautatuak[@]}" --parallel "$aldi_berean" --no-tests=error --output-on-failure \
+setsid ctest --test-dir "$ctest_zuhaitza" "${hautatuak[@]}" "${geldialdia[@]}" --parallel "$aldi_berean" --no-tests=error --output-on-failure \
   --output-junit "${ZERRENDA_JUNIT:-$eraikuntza/}deb.xml" </dev/null &
 urratsak_prozesua=$!
 wait "$urratsak_prozesua" || egoera=$?

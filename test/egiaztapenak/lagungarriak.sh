@@ -205,6 +205,17 @@ debian_bertsioa() {
   echo "$izena"
 }
 
+# geldialdia: the arguments of a CTest run inside a matrix's row that
+# end its tests a minute before the row's own limit (--stop-time, at the
+# row's end that .ci/errenkada exports as ZERRENDA_ERRENKADA_AMAIERA,
+# seconds since the epoch), so that a test that hangs is ended, and named,
+# by its own CTest while the row still runs; none outside a row.
+geldialdia() {
+  [ -n "${ZERRENDA_ERRENKADA_AMAIERA:-}" ] || return 0
+  echo --stop-time
+  date -d "@$((ZERRENDA_ERRENKADA_AMAIERA - 60))" +%H:%M:%S
+}
+
 # saltatu REASON: ends a check that cannot run here: "SKIP: REASON" and
 # status 77. Where the check is declared, CTest is told what 77 is: a skip
 # outside CI, a failure under it (ezarpenak/saltatzea.cmake).

@@ -196,4 +196,20 @@ for hutsak in 0 2; do
   [ "$egoera" -eq $((hutsak > 0 ? 1 : 0)) ] || huts "hutsik_ez: status $egoera after $hutsak failures"
 done
 
-echo "lagungarriak.sh: berdinak_dira, huts_egin, etxea_eraikuntzan, deskriptoreak_itxi, aldi_baterako_karpeta, muntaketak, debian_bertsioa, proba_hasi and hutsik_ez as they say"
+# geldialdia: outside a row, nothing; in one, CTest's stop a minute
+# before the row's end. A CTest run given it ends a test that would hang
+# then, failed, long before the test's own limit (a hung test that CTest
+# never started, on a loaded machine, fails it too).
+[ -z "$(unset ZERRENDA_ERRENKADA_AMAIERA && geldialdia)" ] || huts "geldialdia outside a row: $(geldialdia)"
+[ "$(TZ=UTC ZERRENDA_ERRENKADA_AMAIERA=36060 geldialdia | paste -sd' ' -)" = "--stop-time 10:00:00" ] ||
+  huts "geldialdia at 10:01:00 UTC: $(TZ=UTC ZERRENDA_ERRENKADA_AMAIERA=36060 geldialdia | paste -sd' ' -)"
+mkdir "$lana/geldialdia"
+printf 'add_test(luzea sleep 300)\nset_tests_properties(luzea PROPERTIES TIMEOUT 600)\n' >"$lana/geldialdia/CTestTestfile.cmake"
+hasiera=$SECONDS egoera=0
+mapfile -t aukerak < <(ZERRENDA_ERRENKADA_AMAIERA=$(($(date +%s) + 63)) geldialdia)
+ctest --test-dir "$lana/geldialdia" "${aukerak[@]}" >"$lana/geldialdia.out" 2>&1 || egoera=$?
+if [ "$egoera" -eq 0 ] || [ $((SECONDS - hasiera)) -ge 200 ]; then
+  huts "a test that hangs, under geldialdia's stop 3 s away: status $egoera after $((SECONDS - hasiera)) s:"$'\n'"$(cat "$lana/geldialdia.out")"
+fi
+
+echo "lagungarriak.sh: geldialdia, berdinak_dira, huts_egin, etxea_eraikuntzan, deskriptoreak_itxi, aldi_baterako_karpeta, muntaketak, debian_bertsioa, proba_hasi and hutsik_ez as they say"
