@@ -66,6 +66,7 @@ use warnings;
 use Sbuild::Conf;
 use Sbuild::Options;
 use Sbuild::Build;
+use Sbuild::ChrootRoot;
 my $conf = Sbuild::Conf::new() or exit 1;
 Sbuild::Options->new($conf, 'sbuild', '1') or exit 1;
 my $changes = $conf->get('BUILD_DIR') . '/proba_1_' . $conf->get('HOST_ARCH') . '.changes';
@@ -86,10 +87,27 @@ print $irteera "changes=$changes\n";
 close $irteera;
 my $eraikuntza = Sbuild::Build->new($ARGV[-1], $conf);
 $eraikuntza->set('Changes File', $changes);
+# sbuild runs piuparts and autopkgtest while the build's session is still
+# open, and asks it things first (sbuild 0.91: the root's foreign
+# architectures): this stand-in builds in no root, so the host, by sbuild's
+# own Sbuild::ChrootRoot, is that session, and its commands run as the
+# user this is (the build's user, 'sbuild' in unshare mode, is no user of
+# the host's).
+my $saioa = Eraikuntzaren_saioa->new($conf);
+$saioa->begin_session() or die "no session\n";
+$eraikuntza->set('Session', $saioa);
 $eraikuntza->run_piuparts() or die "sbuild's piuparts failed\n";
 $eraikuntza->run_autopkgtest() or die "sbuild's autopkgtest failed\n";
 open(my $deb, '>', $conf->get('BUILD_DIR') . '/proba_1_all.deb') or die "$!";
 close $deb;
+
+package Eraikuntzaren_saioa;
+use parent -norequire, 'Sbuild::ChrootRoot';
+sub get_command_internal {
+  my ($self, $aukerak) = @_;
+  $aukerak->{'USER'} = $self->get_conf('USERNAME');
+  return $self->SUPER::get_command_internal($aukerak);
+}
 PERL
 # piuparts' and autopkgtest's stand-ins, first on the PATH buildd.sh finds
 # them on: each writes its arguments, one a line, to NAME.argv here (sbuild
