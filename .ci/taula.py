@@ -132,8 +132,6 @@ def irakurri(taula, hau):
             gehitu(atala, "", paketea)
     for kodea, zenbakia in {**bertsioak, **probakoak}.items():
         gehitu("bertsio_zenbakia", kodea, zenbakia)
-    for kodea in probakoak:
-        gehitu("proba_bertsioa", kodea, 1)
 
     # The architectures, checked whole.
     arku_izenak = {}

@@ -17,8 +17,8 @@
 #   muga[ROW]          its time limit, in seconds;
 #   oharra[ROW]        what its result should add (empty for most rows);
 #   bertsio_errenkadak the rows that run the matrix on another release;
-#   bertsio_zenbakia[CODENAME]  each release's number (proba_bertsioa
-#                      [CODENAME] set for the release in the making);
+#   bertsio_zenbakia[CODENAME]  each release's number, the one in the
+#                      making's too;
 #   bertsio_hau        this machine's Debian release (its codename, as
 #                      debian_bertsioa gives it: ZERRENDA_BERTSIOA names
 #                      another);
@@ -56,7 +56,7 @@ taula_irakurri() {
   bertsio_errenkadak=()
   deb_arkitekturak=()
   declare -gA agindua=() paketeak=() aukerakoak=() oharra=() muga=() bertsio_zenbakia=() tripleta=() qemua=()
-  declare -gA beste_nonbait=() proba_bertsioa=()
+  declare -gA beste_nonbait=()
   # An os-release that names no codename names none of the table's
   # releases.
   # shellcheck disable=SC2119 # this machine's os-release
@@ -78,7 +78,6 @@ taula_irakurri() {
       oharra) oharra[$gakoa]=$balioa ;;
       muga) muga[$gakoa]=$balioa ;;
       bertsio_zenbakia) bertsio_zenbakia[$gakoa]=$balioa ;;
-      proba_bertsioa) proba_bertsioa[$gakoa]=$balioa ;;
       tripleta) tripleta[$gakoa]=$balioa ;;
       qemua) qemua[$gakoa]=$balioa ;;
       beste_nonbait) beste_nonbait[$gakoa]=$balioa ;;

@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
-# kostua.sh SOURCE_DIR OUT_DIR [BUDGET]: the packaged program's cost against
+# kostua.sh SOURCE_DIR OUT_DIR: the packaged program's cost against
 # the floor, bench/zorua.c (the same 23 write calls and nothing else), built
 # here as a dynamic executable with the package's own flags: dpkg-buildflags
 # as debian/rules sets it up. Both are counted by callgrind (user-space
 # instructions) from the same folder, as ./NAME, each under valgrind started
 # with an empty environment, so that no variable's cost differs between
-# them. Fails when the program costs more than BUDGET times the floor (1.35
-# by default).
+# them. Fails when the program costs more than 1.35 times the floor.
 set -euo pipefail
 iturburua=$1
 irteera=$(realpath "$2")
-muga=${3:-1.35}
+muga=1.35
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=lagungarriak.sh
 . "$hemen/lagungarriak.sh"
