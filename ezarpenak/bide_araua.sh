@@ -23,7 +23,8 @@
 # The entries of cmake, lto, testbed, mapa and windres are proven against
 # the tools by the test preset's bide_araua check
 # (test/egiaztapenak/bide_araua_proba.sh), which runs each in a folder
-# holding each character and compares. sbuild's takes only what no shell
+# holding each character and compares; wine's, by the windows preset's
+# bide_araua_wine check (test/egiaztapenak/bide_araua_wine_proba.sh). sbuild's takes only what no shell
 # or Perl quoting reads; PATH's ':' is PATH's own separator.
 
 # bide_araua_lehena PATH CLASS: the first character of PATH in CLASS (a
