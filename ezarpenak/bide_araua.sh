@@ -17,11 +17,14 @@
 #   mapa     the folders that the link's path map names;
 #   windres  a file's name that reaches windres's command line (the
 #            resource compiler, its script and the files the script names);
+#   wine     a path that wine is given: its prefix, a program it runs, the
+#            folder it runs in;
 #   PATH     a folder put on PATH.
 # The entries of cmake, lto, testbed, mapa and windres are proven against
 # the tools by the test preset's bide_araua check
 # (test/egiaztapenak/bide_araua_proba.sh), which runs each in a folder
-# holding each character and compares. sbuild's takes only what no shell
+# holding each character and compares; wine's, by the windows preset's
+# bide_araua_wine check (test/egiaztapenak/bide_araua_wine_proba.sh). sbuild's takes only what no shell
 # or Perl quoting reads; PATH's ':' is PATH's own separator.
 
 # bide_araua_lehena PATH CLASS: the first character of PATH in CLASS (a
@@ -173,6 +176,15 @@ bide_araua() {
       fi
       echo "the name '$bidea' holds $zer, which windres's preprocessor command cannot take: use a name without \" \$ ' ( ) ; \\ \` a tab or a newline"
       ;;
+    wine)
+      # wine opens every file by a Windows path, which holds no control
+      # character and none of " * < > ? \ |: it cannot start a program at
+      # such a path ("failed to open ...: c0000135"), nor make a prefix
+      # under one ("could not load kernel32.dll, status c0000135"), and it
+      # leaves a working folder there for the Windows folder.
+      zer=$(bide_araua_lehena "$bidea" '"*<>?\\|'$'\001''-'$'\037') || return 1
+      echo "the path '$bidea' holds $zer, which wine cannot take in a prefix's or a program's path, as no Windows path holds one: use a folder whose path holds none of \" * < > ? \\ | or a control character"
+      ;;
     PATH)
       case $bidea in
         *:*) echo "the folder '$bidea' holds ':', which separates PATH's folders: use a folder without one" ;;
@@ -188,6 +200,6 @@ bide_araua() {
 
 # Run, not sourced: one answer.
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
-  [ "$#" -ge 2 ] || { echo "usage: $0 cmake|lto|testbed|sbuild|mapa|windres|PATH PATH [COMPILER]" >&2; exit 2; }
+  [ "$#" -ge 2 ] || { echo "usage: $0 cmake|lto|testbed|sbuild|mapa|windres|wine|PATH PATH [COMPILER]" >&2; exit 2; }
   bide_araua "$@"
 fi

@@ -1,18 +1,36 @@
 #!/usr/bin/env bash
-# wine_aurrizkia.sh WINE_DIR: the other tests' fixture. Makes wine's prefix
-# once per build tree, then starts the prefix's server and wine's own
-# processes for the whole run. HOME, WINEPREFIX, the XDG folders and
-# ZERRENDA_WINE_EGUNKARIA point into WINE_DIR (the test's environment sets
-# them). wineboot's chatter goes to WINE_DIR/wineboot.log, shown only when
-# it fails. A prefix that a broken run left half made, without its
-# registry, is made anew. wineboot and wineserver run without TMPDIR, as
-# every wine command of the tests does (wine_deia.sh).
+# wine_aurrizkia.sh WINE_DIR [LINK TREE]: the other tests' fixture. Makes
+# wine's prefix once per build tree, then starts the prefix's server and
+# wine's own processes for the whole run. HOME, WINEPREFIX, the XDG folders
+# and ZERRENDA_WINE_EGUNKARIA point into WINE_DIR (the test's environment
+# sets them). With LINK, wine reaches the build tree TREE, whose path it
+# cannot take, through LINK, a symbolic link to it, which is made first
+# (or kept, where it is this user's and names TREE already), and WINE_DIR
+# and TMPDIR are under LINK. wineboot's chatter goes to
+# WINE_DIR/wineboot.log, shown only when it fails. A prefix that a broken
+# run left half made, without its registry, is made anew. wineboot and
+# wineserver run without TMPDIR, as every wine command of the tests does
+# (wine_deia.sh).
 set -euo pipefail
-wine_karpeta=$1
-mkdir -p "$TMPDIR"
+wine_karpeta=$1 lotura=${2:-} zuhaitza=${3:-}
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 # shellcheck source=wine_deia.sh
 . "$hemen/wine_deia.sh"
+if [ -n "$lotura" ]; then
+  if [ -L "$lotura" ] && [ "$(stat -c %u -- "$lotura")" = "$(id -u)" ] &&
+    [ "$(readlink -- "$lotura")" = "$zuhaitza" ]; then
+    echo "wine reaches the build tree through $lotura"
+  elif [ -e "$lotura" ] || [ -L "$lotura" ]; then
+    echo "FAIL: $lotura, wine's way into the build tree $zuhaitza, is something else already: remove it"
+    exit 1
+  else
+    ln -s -- "$zuhaitza" "$lotura"
+    echo "wine reaches the build tree through $lotura, made now"
+  fi
+  # wine's working folder, as wine can name it.
+  cd "$lotura"
+fi
+mkdir -p "$TMPDIR"
 
 # zerbitzaria_abiatu: starts the prefix's server for the whole run, and
 # wine's own processes (services.exe, winedevice.exe and those they start)

@@ -17,6 +17,36 @@ wine_deia() {
   env -u TMPDIR "$@"
 }
 
+# Where wine can reach the build tree by no path it takes, the configure
+# says why in ZERRENDA_WINE_EZIN (windows/CMakeLists.txt): every wine test
+# ends here, saying so (saltatu: under CI, failed).
+if [ -n "${ZERRENDA_WINE_EZIN:-}" ]; then
+  # shellcheck source=../test/egiaztapenak/lagungarriak.sh
+  . "$(dirname "${BASH_SOURCE[0]}")/../test/egiaztapenak/lagungarriak.sh"
+  saltatu "$ZERRENDA_WINE_EZIN"
+fi
+
+# wine_socketa_kendu PREFIX: stops PREFIX's server and removes the folder
+# of its socket, which wine makes outside the build tree (/tmp/wine-XXXXXX)
+# and names in PREFIX's file `wineserver`; nothing where PREFIX names none.
+wine_socketa_kendu() {
+  local izena_fitxategia=$1/wineserver izena karpeta
+  [ -f "$izena_fitxategia" ] || return 0
+  WINEPREFIX=$1 wine_deia wineserver -k 2>/dev/null || true
+  WINEPREFIX=$1 wine_deia wineserver -w 2>/dev/null || true
+  izena=$(cat "$izena_fitxategia")
+  case $izena in
+    wine-??????) ;;
+    *) echo "FAIL: $izena_fitxategia names '$izena', not a folder wine-XXXXXX"; return 1 ;;
+  esac
+  karpeta=/tmp/$izena
+  if [ -d "$karpeta" ] && [ -O "$karpeta" ]; then
+    rm -rf "$karpeta"
+  fi
+  [ ! -e "$karpeta" ] || { echo "FAIL: $karpeta is still there"; return 1; }
+  echo "wineserver stopped; $karpeta removed"
+}
+
 # wine_abiatu OUT ERR COMMAND...: runs COMMAND (wine_deia), its standard
 # output in the file OUT ("-": where the caller's goes) and its standard
 # error in the file ERR. When wine itself could not start, it says so on
