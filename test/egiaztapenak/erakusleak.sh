@@ -93,8 +93,8 @@ while IFS='|' read -r dokumentua zifra iturria neurria; do
     huts "$dokumentua says '$zifra', but $iturria does not hold '$neurria'"
   fi
 done <<'EOF_ZIFRAK'
-doc/kostua.md|to 1.35 times a floor|.ci/errenkadak/deb/kostua.sh|muga=${3:-1.35}
-doc/bertsioak.md|1.35 times the floor|.ci/errenkadak/deb/kostua.sh|muga=${3:-1.35}
+doc/kostua.md|to 1.35 times a floor|.ci/errenkadak/deb/kostua.sh|muga=1.35
+doc/bertsioak.md|1.35 times the floor|.ci/errenkadak/deb/kostua.sh|muga=1.35
 doc/kostua.md|guard fails above 7,810|bench/instrukzio_muga.sh|muga=${BUDGET:-7810}
 CMakeLists.txt|gives the counts and the commands that measure them|doc/kostua.md|LD_DEBUG=statistics
 EOF_ZIFRAK
