@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """taula.py TABLE [RELEASE]: the one reader of the check matrix's table
 (.ci/taula.toml, whose head comment is its grammar), for .ci/taula.sh.
+taula.py TABLE RELEASE --ctest DIR [--inner] [ROW...]: the matrix's CTest
+project, made from the table in this one step, for .ci/matrizea.
 
 The table is read by tomllib and checked whole before anything is written:
 a key it does not know, a field missing, a value of the wrong type, a
@@ -15,8 +17,27 @@ and written on stdout as records of three fields, each ended by a NUL:
 VARIABLE, KEY and VALUE, where VARIABLE is one of .ci/taula.sh's, KEY the
 row, architecture or release it is for (empty for a list, to which VALUE
 is added). The last record is "osoa": a table read whole.
+
+With --ctest, DIR gets instead the CTest project that runs the rows named
+(all, without ROWs; with --inner, as inside another release's row, all
+but the release rows): CTestTestfile.cmake, one test a row, and
+baliabideak.json, the resources CTest shares among them. Rows run side by
+side, as many as pairs of cores, each with its share of them (the shares
+add up to no more than the cores): CTest's resource "nukleoak", which
+CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL give the row's own
+builds and tests. Another release's row spends its first minutes making a
+root and installing packages into it, waiting on the network more than on
+the cores: it takes a slot of the resource "artxiboa" instead, one for
+each such row, so that it runs beside the others and takes none of their
+share (its build is one job). The table's order is the rows' cost, so
+that CTest starts the long ones first. Each row ends at its limit
+(TIMEOUT), and its status 77 is what ezarpenak/saltatzea.cmake says. On
+stdout: a line that says how the rows share the cores, then the rows, one
+a line.
 """
 
+import json
+import os
 import re
 import sys
 
@@ -280,16 +301,65 @@ def arku_oharra(izena, ematen_dute, hau, bertsioak, probakoak):
     return f"no Debian release ships {izena}"
 
 
+def ctest_proiektua(idatzi, karpeta, barrukoa, izendatuak):
+    """Writes the matrix's CTest project into karpeta, from the records
+    idatzi, for the rows izendatuak (every row where none is named)."""
+    errenkadak = [g for a, _, g in idatzi if a == "errenkadak"]
+    bertsio_errenkadak = {g for a, _, g in idatzi if a == "bertsio_errenkadak"}
+    mugak = {k: g for a, k, g in idatzi if a == "muga"}
+    for izena in izendatuak:
+        if izena not in mugak:
+            raise Okerra(f"row '{izena}'", "no such row")
+    aukeratuak = izendatuak or [i for i in errenkadak if not (barrukoa and i in bertsio_errenkadak)]
+    nukleoak = len(os.sched_getaffinity(0))
+    nukleodunak = sum(1 for i in aukeratuak if i not in bertsio_errenkadak)
+    aldi_berean = max(1, min(nukleoak // 2, nukleodunak))
+    lanak = nukleoak // aldi_berean
+    # A row's name is a word (IZENA); the sources' path, which may hold any
+    # character, reaches CTest from the environment, not in this text.
+    lerroak = ["# Made by .ci/taula.py from .ci/taula.toml: one test a row.",
+               'include("$ENV{ZERRENDA_MATRIZEA_ERROA}/ezarpenak/saltatzea.cmake")']
+    artxibo_slotak = 0
+    for kostua, izena in zip(range(len(aukeratuak), 0, -1), aukeratuak):
+        prozesadoreak, baliabideak = lanak, f"nukleoak:{lanak}"
+        if izena in bertsio_errenkadak:
+            prozesadoreak, baliabideak = 1, "artxiboa:1"
+            artxibo_slotak += 1
+        lerroak += [
+            f'add_test({izena} "$ENV{{ZERRENDA_MATRIZEA_ERROA}}/.ci/errenkada" {izena})',
+            f"set_tests_properties({izena} PROPERTIES TIMEOUT {mugak[izena]} RESOURCE_GROUPS {baliabideak}"
+            f' COST {kostua} ENVIRONMENT "CMAKE_BUILD_PARALLEL_LEVEL={prozesadoreak};CTEST_PARALLEL_LEVEL={prozesadoreak}")',
+            f"zerrenda_saltatzea({izena})",
+        ]
+    lokala = {"nukleoak": [{"id": "0", "slots": nukleoak}]}
+    if artxibo_slotak:
+        lokala["artxiboa"] = [{"id": "0", "slots": artxibo_slotak}]
+    with open(os.path.join(karpeta, "CTestTestfile.cmake"), "w", encoding="utf-8") as f:
+        f.write("\n".join(lerroak) + "\n")
+    with open(os.path.join(karpeta, "baliabideak.json"), "w", encoding="utf-8") as f:
+        json.dump({"version": {"major": 1, "minor": 0}, "local": [lokala]}, f)
+        f.write("\n")
+    print(f"matrix: {len(aukeratuak)} rows on {nukleoak} cores, {aldi_berean} at a time, {lanak} build jobs each")
+    for izena in aukeratuak:
+        print(izena)
+
+
 def ezin(testua):
     print(testua, file=sys.stderr)
     sys.exit(2)
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
-        ezin(f"usage: {sys.argv[0]} TABLE [RELEASE]")
-    fitxategia = sys.argv[1]
-    hau = sys.argv[2] if len(sys.argv) == 3 else ""
+    argumentuak = sys.argv[1:]
+    karpeta = None
+    if len(argumentuak) >= 4 and argumentuak[2] == "--ctest":
+        karpeta = argumentuak[3]
+        barrukoa = argumentuak[4:5] == ["--inner"]
+        izendatuak = argumentuak[5:] if barrukoa else argumentuak[4:]
+    elif len(argumentuak) not in (1, 2):
+        ezin(f"usage: {sys.argv[0]} TABLE [RELEASE] | TABLE RELEASE --ctest DIR [--inner] [ROW...]")
+    fitxategia = argumentuak[0]
+    hau = argumentuak[1] if len(argumentuak) > 1 else ""
     try:
         with open(fitxategia, "rb") as f:
             taula = tomllib.load(f)
@@ -299,6 +369,9 @@ def main():
         ezin(f"{fitxategia}: not TOML: {e}")
     try:
         idatzi = irakurri(taula, hau)
+        if karpeta is not None:
+            ctest_proiektua(idatzi, karpeta, barrukoa, izendatuak)
+            return
     except Okerra as e:
         zer, zergatik = e.args
         ezin(f"{fitxategia}: {zer}: {zergatik}")

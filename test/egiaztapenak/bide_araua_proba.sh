@@ -47,9 +47,9 @@ kasuak+=('\x20' '\x09' '\x0a' '\xff' '$(x)' '$(x y)' '${x}' '$$' '$x' '`x`')
 # would drop a newline).
 izena() { printf -v karakterea '%b' "$1"; }
 
-# abiatu COMMAND...: COMMAND in the background, as many at once as there
-# are cores.
-lanak=$(nproc)
+# abiatu COMMAND...: COMMAND in the background, as many at once as this
+# check may run (lanak).
+lanak=$(lanak)
 abiatu() {
   while [ "$(jobs -rp | wc -l)" -ge "$lanak" ]; do wait -n || true; done
   "$@" &

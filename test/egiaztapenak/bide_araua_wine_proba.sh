@@ -51,7 +51,7 @@ exekutatu() {
   fi
   echo "$ondorioa" >"$karpeta/egoera"
 }
-lanak=$(nproc)
+lanak=$(lanak)
 karpetak=()
 for i in "${!kasuak[@]}"; do
   izena_egin "${kasuak[i]}"

@@ -216,6 +216,14 @@ geldialdia() {
   date -d "@$((ZERRENDA_ERRENKADA_AMAIERA - 60))" +%H:%M:%S
 }
 
+# lanak: the jobs a build or a check may run at once: its row's share of
+# the cores, CMAKE_BUILD_PARALLEL_LEVEL where the matrix sets it for the
+# row (with CTEST_PARALLEL_LEVEL, for the row's CTest runs), else every
+# core.
+lanak() {
+  echo "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+}
+
 # saltatu REASON: ends a check that cannot run here: "SKIP: REASON" and
 # status 77. Where the check is declared, CTest is told what 77 is: a skip
 # outside CI, a failure under it (ezarpenak/saltatzea.cmake).

@@ -63,13 +63,6 @@ dsc_fitxategia() {
   [ -f "$dsc" ] || { echo "FAIL: no $dsc: iturria.sh did not build the source package"; exit 1; }
 }
 
-# lanak: the number of jobs a build of this row may run, its share of the
-# cores: CMAKE_BUILD_PARALLEL_LEVEL where the matrix sets it for the row,
-# else every core.
-lanak() {
-  echo "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
-}
-
 # lehen_akatsa LOG: the first line of LOG that says what went wrong, for
 # the step's "FAIL: " line and so for the matrix's table: a tool's error
 # (tar's, sbuild's "E: ", dpkg's, make's, a compiler's), a lintian tag of
