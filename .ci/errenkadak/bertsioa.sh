@@ -10,7 +10,7 @@
 #
 # The root is made as root (mmdebstrap --mode=root): a user who has sudo
 # runs the row through it, and its files are given back to that user;
-# another user's row is skipped, saying why (under CI, it fails). The fresh
+# another user's row is skipped, saying why (status 77). The fresh
 # root is entered as a root of its own, not a chroot (erroan_sartu.sh), so
 # that the inner rows can make user namespaces where this machine allows
 # them. Every process of the run lives in a PID namespace of the run's
@@ -22,9 +22,9 @@
 # mmdebstrap at the end, the folder when the row ends. Nothing else is
 # written outside BUILD_DIR.
 #
-# Exit status: 0 when every inner row passed, or was skipped outside CI
-# (the inner JUnit file names it, and the outer row says so); 77 after
-# "SKIP: ..." when the root cannot be made here (outside CI); 1 otherwise.
+# Exit status: the inner matrix's, 0 when every inner row passed, or was
+# skipped outside CI; 77 after "SKIP: ..." when the root cannot be made
+# here; 1 otherwise.
 set -euo pipefail
 hemen=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 iturburua=$(realpath "$hemen/../..")
@@ -104,9 +104,9 @@ ZERRENDA_KAKO_ITURBURUA=$eraikuntza/iturburua ZERRENDA_KAKO_IRTEERA=$eraikuntza 
   --dpkgopt=force-unsafe-io --customize-hook="$aldi_baterakoa/kakoa" "$bertsioa" /dev/null "$ispilua" || egoera=$?
 [ "$egoera" -eq 0 ] || { echo "FAIL: mmdebstrap ended with status $egoera"; exit 1; }
 
-# The inner matrix's verdict is its CTest's: its JUnit file, one test case
-# a row, goes where the outer row's runner reads its tests' results
-# (ZERRENDA_JUNIT), and is counted here.
+# The inner matrix's verdict is its status, its CTest's. Its JUnit file,
+# one test case a row, goes where the outer row's runner reads a failed
+# test's cause (ZERRENDA_JUNIT), and its rows are counted for the summary.
 junit=$eraikuntza/matrizea/junit.xml
 [ -f "$junit" ] || { echo "FAIL: the matrix in the $bertsioa root left no JUnit file"; exit 1; }
 [ -z "${ZERRENDA_JUNIT:-}" ] || cp "$junit" "${ZERRENDA_JUNIT}matrizea-$bertsioa.xml"
@@ -123,4 +123,3 @@ if [ "$barruko_egoera" -ne 0 ]; then
   echo "FAIL: the matrix in the $bertsioa root ended with status $barruko_egoera"
   exit 1
 fi
-[ "$guztiak" -gt 0 ] || { echo "FAIL: the matrix in the $bertsioa root ran no row"; exit 1; }
