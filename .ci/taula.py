@@ -24,8 +24,9 @@ but the release rows): CTestTestfile.cmake, one test a row, and
 baliabideak.json, the resources CTest shares among them. Rows run side by
 side, as many as pairs of cores, each with its share of them (the shares
 add up to no more than the cores): CTest's resource "nukleoak", which
-CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL give the row's own
-builds and tests. Another release's row spends its first minutes making a
+CMAKE_BUILD_PARALLEL_LEVEL gives the row's own builds, and
+CTEST_PARALLEL_LEVEL, twice over, its tests, most of which wait on the
+processes they start and on the disk more than they compute. Another release's row spends its first minutes making a
 root and installing packages into it, waiting on the network more than on
 the cores: it takes a slot of the resource "artxiboa" instead, one for
 each such row, so that it runs beside the others and takes none of their
@@ -328,7 +329,7 @@ def ctest_proiektua(idatzi, karpeta, barrukoa, izendatuak):
         lerroak += [
             f'add_test({izena} "$ENV{{ZERRENDA_MATRIZEA_ERROA}}/.ci/errenkada" {izena})',
             f"set_tests_properties({izena} PROPERTIES TIMEOUT {mugak[izena]} RESOURCE_GROUPS {baliabideak}"
-            f' COST {kostua} ENVIRONMENT "CMAKE_BUILD_PARALLEL_LEVEL={prozesadoreak};CTEST_PARALLEL_LEVEL={prozesadoreak}")',
+            f' COST {kostua} ENVIRONMENT "CMAKE_BUILD_PARALLEL_LEVEL={prozesadoreak};CTEST_PARALLEL_LEVEL={2 * prozesadoreak}")',
             f"zerrenda_saltatzea({izena})",
         ]
     lokala = {"nukleoak": [{"id": "0", "slots": nukleoak}]}

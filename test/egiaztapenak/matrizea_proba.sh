@@ -365,7 +365,7 @@ build = ["bash"]
 release = { bookworm = 12, trixie = 13 }
 row = [
   { each = "release", limit = 60, command = 'touch "$ZERRENDA_PROBA_LANA/@CODENAME@.hasi"; for i in $(seq 300); do [ ! -e "$ZERRENDA_PROBA_LANA/osoa.hasi" ] || exit 0; sleep 0.1; done; exit 1' },
-  { name = "osoa", limit = 60, command = 'touch "$ZERRENDA_PROBA_LANA/osoa.hasi"; [ "$CMAKE_BUILD_PARALLEL_LEVEL" -eq "$(nproc)" ] && [ "$CTEST_PARALLEL_LEVEL" -eq "$(nproc)" ] || { echo "FAIL: $CMAKE_BUILD_PARALLEL_LEVEL build jobs, $CTEST_PARALLEL_LEVEL test jobs"; exit 1; }; for i in $(seq 300); do [ ! -e "$ZERRENDA_PROBA_LANA/trixie.hasi" ] || exit 0; sleep 0.1; done; echo "FAIL: the release row never started beside it"; exit 1' },
+  { name = "osoa", limit = 60, command = 'touch "$ZERRENDA_PROBA_LANA/osoa.hasi"; [ "$CMAKE_BUILD_PARALLEL_LEVEL" -eq "$(nproc)" ] && [ "$CTEST_PARALLEL_LEVEL" -eq $((2 * $(nproc))) ] || { echo "FAIL: $CMAKE_BUILD_PARALLEL_LEVEL build jobs, $CTEST_PARALLEL_LEVEL test jobs"; exit 1; }; for i in $(seq 300); do [ ! -e "$ZERRENDA_PROBA_LANA/trixie.hasi" ] || exit 0; sleep 0.1; done; echo "FAIL: the release row never started beside it"; exit 1' },
 ]
 EOF2
 karpeta_izena=aldiz
