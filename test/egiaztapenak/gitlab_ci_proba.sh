@@ -5,7 +5,8 @@
 # file, and list each of its jobs; where it does not, the check fails in a
 # line that names the file, with what gitlab-ci-local said. First, that it
 # refuses a copy of the file with a misspelt key, one with an unknown
-# needs: job, and one with a bad rules: entry, each naming the slip.
+# needs: job, and one with a bad rules: entry, each naming the slip; and
+# that a job allowed to fail (to end 77, say) fails the check.
 # Without gitlab-ci-local (or git, which it reads), SKIP (under CI, a
 # failure). It runs in a repository of its own in a temporary folder, its
 # state and HOME there.
@@ -29,7 +30,7 @@ git -C "$biltegia" -c user.name=proba -c user.email=proba@localhost commit -q --
 # then what gitlab-ci-local said of it (without its words on the
 # repository's missing remote).
 onartzen_du() {
-  local fitxategia=$1 egoera=0 espero zerrenda
+  local fitxategia=$1 egoera=0 espero zerrenda baimenduak
   cp "$fitxategia" "$biltegia/.gitlab-ci.yml"
   (cd "$biltegia" && gitlab-ci-local --list-json --state-dir egoera --home "$lana/etxea" </dev/null) \
     >"$lana/zerrenda.json" 2>"$lana/esana" || egoera=$?
@@ -45,6 +46,15 @@ onartzen_du() {
   if [ "$zerrenda" != "$espero" ]; then
     echo "FAIL: $fitxategia: gitlab-ci-local lists other jobs than the file has:"
     diff <(echo "$espero") <(echo "$zerrenda") | grep '^[<>]' | head -n 12
+    return 1
+  fi
+  # A job that may fail, or runs only when another failed or by hand, is
+  # no check: a row that fails or cannot run (77) must fail its job.
+  baimenduak=$(python3 -c 'import json, sys
+print(", ".join(sorted(j["name"] for j in json.load(open(sys.argv[1])) if j["allow_failure"] is not False or j["when"] != "on_success")))' \
+    "$lana/zerrenda.json")
+  if [ -n "$baimenduak" ]; then
+    echo "FAIL: $fitxategia: gitlab-ci-local finds jobs that may fail, or may not run, and pass: $baimenduak"
     return 1
   fi
 }
@@ -64,6 +74,7 @@ done <<'KASUAK'
 a misspelt key|'timeuot' property is not expected to be here at bookworm dist|"bookworm dist":\n  image: "debian:bookworm"\n  timeout:|"bookworm dist":\n  image: "debian:bookworm"\n  timeuot:
 an unknown needs: job|needs: [bookworm dsit] for bookworm dist could not be found|"bookworm dist":\n|"bookworm dist":\n  needs: ["bookworm dsit"]\n
 a bad rules: entry|'iff' property is not expected to be here at bookworm dist|"bookworm dist":\n|"bookworm dist":\n  rules:\n    - iff: $CI\n
+a job that may end 77|finds jobs that may fail, or may not run, and pass: bookworm dist|"bookworm dist":\n|"bookworm dist":\n  allow_failure:\n    exit_codes: [77]\n
 KASUAK
 
 # The project's own.
