@@ -126,7 +126,7 @@ def irakurri(taula, hau):
 
     zer = "the table"
     try:
-        gakoak(taula, [], ["build", "matrix", "release", "testing", "arch", "row"], zer)
+        gakoak(taula, [], ["build", "matrix", "release", "testing", "npm", "arch", "row"], zer)
         eraikitzeko = paketeak_dira(mota(taula.get("build", []), "words", "build"), "build")
         matrizearenak = paketeak_dira(mota(taula.get("matrix", []), "words", "matrix"), "matrix")
         bertsioak, probakoak = {}, {}
@@ -209,7 +209,7 @@ def irakurri(taula, hau):
                 raise Okerra("a row has either a 'name' or an 'each' (\"release\" or \"arch\")")
             oinarrizkoak = ["limit", "command"], ["packages", "optional"]
             if "name" in errenkada:
-                gakoak(errenkada, ["name", *oinarrizkoak[0]], oinarrizkoak[1], "a row")
+                gakoak(errenkada, ["name", *oinarrizkoak[0]], [*oinarrizkoak[1], "npm"], "a row")
                 izena = izena_da(errenkada["name"])
                 lerroak.append((zer, izena, *txantiloia(errenkada, {}, zer), ""))
             elif errenkada["each"] == "release":
@@ -263,6 +263,7 @@ def irakurri(taula, hau):
         gehitu("qemua", izena, arkua.get("qemu", "-"))
         if hau in arkua["ships"] and izena in egindakoak:
             gehitu("deb_arkitekturak", "", izena)
+    npm_egiaztatu(taula, bertsioak, errenkadak)
     gehitu("osoa", "", "")
     return idatzi
 
@@ -300,6 +301,104 @@ def arku_oharra(izena, ematen_dute, hau, bertsioak, probakoak):
     if portua:
         return "a Debian port: built outside any release"
     return f"no Debian release ships {izena}"
+
+
+# An npm package's name, and a version pinned whole (no range).
+NPM_IZENA = re.compile(r"[a-z0-9][a-z0-9._-]*")
+NPM_BERTSIOA = re.compile(r"[0-9]+\.[0-9]+\.[0-9]+")
+
+
+def npm_egiaztatu(taula, bertsioak, errenkadak):
+    """The table's npm packages: each pinned to one version for every
+    supported release, and each that a row names one of them."""
+    zer = "the table"
+    try:
+        paketeak = taula.get("npm", {})
+        if not isinstance(paketeak, dict):
+            raise Okerra(f"'npm' is a table of packages and their versions, not {paketeak!r}")
+        for izena, finkoak in paketeak.items():
+            zer = f"npm '{izena}'"
+            if not NPM_IZENA.fullmatch(izena):
+                raise Okerra("not an npm package's name")
+            if not isinstance(finkoak, dict):
+                raise Okerra(f"a table of each supported release's version, not {finkoak!r}")
+            for bertsioa, zenbakia in finkoak.items():
+                if bertsioa not in bertsioak:
+                    raise Okerra(f"'{bertsioa}' is no supported release of the table")
+                if not isinstance(zenbakia, str) or not NPM_BERTSIOA.fullmatch(zenbakia):
+                    raise Okerra(f"'{bertsioa}' is a version pinned whole (such as 1.2.3), not {zenbakia!r}")
+            for bertsioa in bertsioak:
+                if bertsioa not in finkoak:
+                    raise Okerra(f"no version for '{bertsioa}'")
+        for zenbakia, errenkada in enumerate(errenkadak, 1):
+            if not isinstance(errenkada, dict) or "npm" not in errenkada:
+                continue
+            zer = f"row '{errenkada.get('name', zenbakia)}'"
+            for izena in mota(errenkada["npm"], "words", "npm"):
+                if izena not in paketeak:
+                    raise Okerra(f"'{izena}' in 'npm' is no package of the table's npm")
+    except Okerra as e:
+        raise Okerra(zer, *e.args) from None
+
+
+def npm_zehaztapenak(taula, hau, izendatuak):
+    """NAME@VERSION of each npm package that the rows izendatuak name (the
+    table read whole before), as pinned for release hau; and the names of
+    those it pins none for there."""
+    paketeak = taula.get("npm", {})
+    izenak = []
+    for errenkada in taula.get("row", []):
+        if errenkada.get("name") in izendatuak:
+            izenak += [i for i in errenkada.get("npm", []) if i not in izenak]
+    finkatuak = [f"{i}@{paketeak[i][hau]}" for i in izenak if hau in paketeak[i]]
+    return finkatuak, [i for i in izenak if hau not in paketeak[i]]
+
+
+def gitlab_lana(kodea, izena, muga):
+    """The job of row izena on release kodea, as YAML lines: what the row
+    runs in the matrix, on that release's image."""
+    minutuak, segundoak = divmod(muga, 60)
+    denbora = f"{minutuak}m" + (f" {segundoak}s" if segundoak else "")
+    karpeta = f"build/matrizea/{izena}"
+    # A row's name and a codename are words (IZENA, KODEA): JSON's quoting
+    # is YAML's.
+    k = json.dumps
+    return [
+        f"{k(f'{kodea} {izena}')}:",
+        f"  image: {k(f'debian:{kodea}')}",
+        f"  timeout: {k(denbora)}",
+        "  script:",
+        f"    - {k(f'bash .ci/instalatu {izena}')}",
+        f"    - {k(f'bash .ci/errenkada {izena}')}",
+        "  artifacts:",
+        "    when: always",
+        "    paths:",
+        f"      - {k(f'{karpeta}.log')}",
+        f"      - {k(f'{karpeta}.emaitza')}",
+        f"      - {k(f'{karpeta}.junit/')}",
+        "    reports:",
+        f"      junit: {k(f'{karpeta}.junit/*.xml')}",
+    ]
+
+
+def gitlab_kanalizazioa(taula):
+    """.gitlab-ci.yml: a job for each row of each supported release, made
+    by this reader on that release. The release rows are none: on a forge,
+    each release's rows are its own jobs on its own image."""
+    lerroak = [
+        "# Made by .ci/taula.py from .ci/taula.toml (python3 .ci/taula.py .ci/taula.toml --gitlab),",
+        "# which the gate checks: a job for each row of each supported Debian release, on",
+        "# that release's image, running what the row runs in .ci/matrizea.",
+        "",
+    ]
+    for kodea in taula.get("release", {}):
+        idatzi = irakurri(taula, kodea)
+        bertsio_errenkadak = {g for a, _, g in idatzi if a == "bertsio_errenkadak"}
+        mugak = {k: int(g) for a, k, g in idatzi if a == "muga"}
+        for izena in (g for a, _, g in idatzi if a == "errenkadak"):
+            if izena not in bertsio_errenkadak:
+                lerroak += [*gitlab_lana(kodea, izena, mugak[izena]), ""]
+    return "\n".join(lerroak).rstrip("\n") + "\n"
 
 
 def ctest_proiektua(idatzi, karpeta, barrukoa, izendatuak):
@@ -345,6 +444,20 @@ def ctest_proiektua(idatzi, karpeta, barrukoa, izendatuak):
         print(izena)
 
 
+def npm_idatzi(taula, hau, izendatuak, fitxategia, errenkadak):
+    """On stdout, NAME@VERSION a line, what npm installs for the rows
+    izendatuak on release hau; on stderr, a line for each package the table
+    pins no version of there."""
+    for izena in izendatuak:
+        if izena not in errenkadak:
+            raise Okerra(f"row '{izena}'", "no such row")
+    finkatuak, gabeak = npm_zehaztapenak(taula, hau, izendatuak)
+    for izena in gabeak:
+        print(f"{fitxategia}: npm '{izena}': no version for release '{hau or '(none)'}'", file=sys.stderr)
+    for zehaztapena in finkatuak:
+        print(zehaztapena)
+
+
 def ezin(testua):
     print(testua, file=sys.stderr)
     sys.exit(2)
@@ -353,12 +466,18 @@ def ezin(testua):
 def main():
     argumentuak = sys.argv[1:]
     karpeta = None
-    if len(argumentuak) >= 4 and argumentuak[2] == "--ctest":
+    modua = None
+    if len(argumentuak) == 2 and argumentuak[1] == "--gitlab":
+        modua, argumentuak = "gitlab", argumentuak[:1]
+    elif len(argumentuak) >= 3 and argumentuak[2] == "--npm":
+        modua, izendatuak, argumentuak = "npm", argumentuak[3:], argumentuak[:2]
+    elif len(argumentuak) >= 4 and argumentuak[2] == "--ctest":
         karpeta = argumentuak[3]
         barrukoa = argumentuak[4:5] == ["--inner"]
         izendatuak = argumentuak[5:] if barrukoa else argumentuak[4:]
     elif len(argumentuak) not in (1, 2):
-        ezin(f"usage: {sys.argv[0]} TABLE [RELEASE] | TABLE RELEASE --ctest DIR [--inner] [ROW...]")
+        ezin(f"usage: {sys.argv[0]} TABLE [RELEASE] | TABLE RELEASE --ctest DIR [--inner] [ROW...]"
+             " | TABLE RELEASE --npm [ROW...] | TABLE --gitlab")
     fitxategia = argumentuak[0]
     hau = argumentuak[1] if len(argumentuak) > 1 else ""
     try:
@@ -369,7 +488,13 @@ def main():
     except tomllib.TOMLDecodeError as e:
         ezin(f"{fitxategia}: not TOML: {e}")
     try:
+        if modua == "gitlab":
+            sys.stdout.write(gitlab_kanalizazioa(taula))
+            return
         idatzi = irakurri(taula, hau)
+        if modua == "npm":
+            npm_idatzi(taula, hau, izendatuak, fitxategia, [g for a, _, g in idatzi if a == "errenkadak"])
+            return
         if karpeta is not None:
             ctest_proiektua(idatzi, karpeta, barrukoa, izendatuak)
             return
