@@ -23,6 +23,15 @@ barrua=/srv/proiektua
 
 mkdir -p "$erroa$barrua"
 cp -a -- "$iturburua/." "$erroa$barrua/"
+# The root is a machine of this one's network, as it takes this one's
+# archive: it trusts the certificate authorities that this machine adds to
+# Debian's (/usr/local/share/ca-certificates, where a network that signs
+# its own connections, npm's registry's among them, puts its own), which
+# ca-certificates takes in when it is installed there.
+if [ -d /usr/local/share/ca-certificates ]; then
+  mkdir -p "$erroa/usr/local/share/ca-certificates"
+  cp -a -- /usr/local/share/ca-certificates/. "$erroa/usr/local/share/ca-certificates/"
+fi
 # Inside, as a newcomer's shell: root's HOME, the usual PATH, nothing else
 # of this run's but CI.
 egoera=0
