@@ -27,10 +27,12 @@ cp -a -- "$iturburua/." "$erroa$barrua/"
 # archive: it trusts the certificate authorities that this machine adds to
 # Debian's (/usr/local/share/ca-certificates, where a network that signs
 # its own connections, npm's registry's among them, puts its own), which
-# ca-certificates takes in when it is installed there.
-if [ -d /usr/local/share/ca-certificates ]; then
-  mkdir -p "$erroa/usr/local/share/ca-certificates"
-  cp -a -- /usr/local/share/ca-certificates/. "$erroa/usr/local/share/ca-certificates/"
+# ca-certificates takes in when it is installed there. (A root that shares
+# this machine's /usr has them already.)
+ziurtagiriak=/usr/local/share/ca-certificates
+if [ -d "$ziurtagiriak" ] && ! [ "$ziurtagiriak" -ef "$erroa$ziurtagiriak" ]; then
+  mkdir -p "$erroa$ziurtagiriak"
+  cp -a -- "$ziurtagiriak/." "$erroa$ziurtagiriak/"
 fi
 # Inside, as a newcomer's shell: root's HOME, the usual PATH, nothing else
 # of this run's but CI.
