@@ -170,9 +170,19 @@ lerroa arrazoia "failed: no architecture here"
 lerroa konpilatu "failed \(status 1\): a.cpp:3:1: error: expected ;"
 grep -qE '^ihesak +failed: a "b" & c: <x> & '"'y'"' ' <<<"$taula" || huts "the failed test's escaped name and cause are not read:"$'\n'"$taula"
 lerroa all "8 of 9 rows failed"
-if ! grep -q "^=== zintzilik failed" "$lana/hutsak.out" || ! grep -qx "waiting" "$lana/hutsak.out"; then
-  huts "the hung row's log is not shown:"$'\n'"$(cat "$lana/hutsak.out")"
+# The hung row's log is shown as the row left it, under its name: its
+# runner's command line and the row's "waiting", or, where the machine was
+# too slow for the row to start before its limit, what of the log there is.
+zintzilik_egunkaria=$(realpath "$lana/hutsak")/zintzilik.log
+zintzilik_erakutsia="=== zintzilik failed; the end of $zintzilik_egunkaria:"$'\n'
+if [ -e "$zintzilik_egunkaria" ]; then
+  zintzilik_erakutsia+=$(tail -n 60 "$zintzilik_egunkaria" && echo .)
+  zintzilik_erakutsia=${zintzilik_erakutsia%.}
+else
+  zintzilik_erakutsia+="(no log)"$'\n'
 fi
+[[ $(cat "$lana/hutsak.out" && echo .) == *$'\n'"$zintzilik_erakutsia"$'\n'* ]] ||
+  huts "the hung row's log is not shown:"$'\n'"$(cat "$lana/hutsak.out")"
 grep -qx "bad" "$lana/hutsak.out" || huts "the failed row's log is not shown"
 
 # Why a row failed, in the error's own words, whatever way it failed:
@@ -359,13 +369,14 @@ grep -qx "bost g++-bost, built only" "$lana/arkuak/bost.log" || huts "the row of
 
 # Another release's row runs beside the others, taking none of their
 # cores: beside a row that takes every core, each waits for the other to
-# have started (a rendezvous, not a timing), and fails if it never does.
+# have started (a rendezvous, not a timing), with no deadline but its own
+# limit, at which it fails if the other never started.
 cat >"$lana/aldiz.toml" <<'EOF2'
 build = ["bash"]
 release = { bookworm = 12, trixie = 13 }
 row = [
-  { each = "release", limit = 60, command = 'touch "$ZERRENDA_PROBA_LANA/@CODENAME@.hasi"; for i in $(seq 300); do [ ! -e "$ZERRENDA_PROBA_LANA/osoa.hasi" ] || exit 0; sleep 0.1; done; exit 1' },
-  { name = "osoa", limit = 60, command = 'touch "$ZERRENDA_PROBA_LANA/osoa.hasi"; [ "$CMAKE_BUILD_PARALLEL_LEVEL" -eq "$(nproc)" ] && [ "$CTEST_PARALLEL_LEVEL" -eq $((2 * $(nproc))) ] || { echo "FAIL: $CMAKE_BUILD_PARALLEL_LEVEL build jobs, $CTEST_PARALLEL_LEVEL test jobs"; exit 1; }; for i in $(seq 300); do [ ! -e "$ZERRENDA_PROBA_LANA/trixie.hasi" ] || exit 0; sleep 0.1; done; echo "FAIL: the release row never started beside it"; exit 1' },
+  { each = "release", limit = 60, command = 'touch "$ZERRENDA_PROBA_LANA/@CODENAME@.hasi"; until [ -e "$ZERRENDA_PROBA_LANA/osoa.hasi" ]; do sleep 0.1; done' },
+  { name = "osoa", limit = 60, command = 'touch "$ZERRENDA_PROBA_LANA/osoa.hasi"; [ "$CMAKE_BUILD_PARALLEL_LEVEL" -eq "$(nproc)" ] && [ "$CTEST_PARALLEL_LEVEL" -eq $((2 * $(nproc))) ] || { echo "FAIL: $CMAKE_BUILD_PARALLEL_LEVEL build jobs, $CTEST_PARALLEL_LEVEL test jobs"; exit 1; }; until [ -e "$ZERRENDA_PROBA_LANA/trixie.hasi" ]; do sleep 0.1; done' },
 ]
 EOF2
 karpeta_izena=aldiz
