@@ -162,7 +162,7 @@ def irakurri(taula, hau):
         try:
             if isinstance(arkua, dict) and isinstance(arkua.get("name"), str):
                 zer = f"arch '{arkua['name']}'"
-            gakoak(arkua, ["name", "triplet", "compiler", "ships"], ["qemu", "runs", "refused"], "an architecture")
+            gakoak(arkua, ["name", "triplet", "compiler", "ships"], ["qemu", "runs"], "an architecture")
             izena_da(arkua["name"])
             if arkua["name"] in arku_izenak:
                 raise Okerra("a second architecture of that name")
@@ -173,9 +173,6 @@ def irakurri(taula, hau):
             for bertsioa in mota(arkua["ships"], "words", "ships"):
                 if bertsioa != "port" and bertsioa not in bertsioak and bertsioa not in probakoak:
                     raise Okerra(f"'{bertsioa}' in 'ships' is no release of the table, nor 'port'")
-            for fitxategia in mota(arkua.get("refused", []), "words", "refused"):
-                if not re.fullmatch(r"libc6(-dev)?_[^/ _]+_" + re.escape(arkua["name"]) + r"\.deb", fitxategia):
-                    raise Okerra(f"'{fitxategia}' in 'refused' is no file of {arkua['name']}'s C library")
             for bertsioa in mota(arkua.get("runs", []), "words", "runs"):
                 if bertsioa not in bertsioak:
                     raise Okerra(f"'{bertsioa}' in 'runs' is no supported release of the table")
@@ -264,7 +261,6 @@ def irakurri(taula, hau):
     for izena, arkua in arku_izenak.items():
         gehitu("tripleta", izena, arkua["triplet"])
         gehitu("qemua", izena, arkua.get("qemu", "-"))
-        gehitu("ukatuak", izena, " ".join(arkua.get("refused", [])))
         if hau in arkua["ships"] and izena in egindakoak:
             gehitu("deb_arkitekturak", "", izena)
     npm_egiaztatu(taula, bertsioak, errenkadak)

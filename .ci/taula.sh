@@ -22,8 +22,6 @@
 #   bertsio_hau        this machine's Debian release (its codename, as
 #                      debian_bertsioa gives it: ZERRENDA_BERTSIOA names
 #                      another);
-#   ukatuak[ARCH]      the files of its C library that the archive is known
-#                      to list and not serve (the table's 'refused');
 #   tripleta[ARCH], qemua[ARCH]   each architecture's triplet and emulator
 #                      ("-" where nothing here can run its programs);
 #   deb_arkitekturak   the architectures this release ships, for which the
@@ -41,9 +39,7 @@
 #   bash .ci/taula.sh deb-arch    prints, a line each, the name, triplet and
 #                                 emulator of every architecture this
 #                                 release ships;
-#   bash .ci/taula.sh limit ROW   prints ROW's time limit, in seconds;
-#   bash .ci/taula.sh refused NAME  prints, a line each, the files of NAME's
-#                                 C library the archive is known to refuse.
+#   bash .ci/taula.sh limit ROW   prints ROW's time limit, in seconds.
 
 # The release this machine runs is decided once, by debian_bertsioa.
 # shellcheck source=../test/egiaztapenak/lagungarriak.sh
@@ -59,7 +55,7 @@ taula_irakurri() {
   errenkadak=()
   bertsio_errenkadak=()
   deb_arkitekturak=()
-  declare -gA agindua=() paketeak=() aukerakoak=() oharra=() muga=() bertsio_zenbakia=() tripleta=() qemua=() ukatuak=()
+  declare -gA agindua=() paketeak=() aukerakoak=() oharra=() muga=() bertsio_zenbakia=() tripleta=() qemua=()
   declare -gA beste_nonbait=()
   # An os-release that names no codename names none of the table's
   # releases.
@@ -84,7 +80,6 @@ taula_irakurri() {
       bertsio_zenbakia) bertsio_zenbakia[$gakoa]=$balioa ;;
       tripleta) tripleta[$gakoa]=$balioa ;;
       qemua) qemua[$gakoa]=$balioa ;;
-      ukatuak) ukatuak[$gakoa]=$balioa ;;
       beste_nonbait) beste_nonbait[$gakoa]=$balioa ;;
       osoa) osoa=1 ;;
       *) echo "$fitxategia: .ci/taula.py wrote an unknown record '$aldagaia'" >&2; return 2 ;;
@@ -151,10 +146,6 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
       [ -n "${tripleta[$2]+x}" ] || { echo "${ZERRENDA_TAULA:-$(dirname "$0")/taula.toml}: no architecture '$2'" >&2; exit 2; }
       echo "${tripleta[$2]} ${qemua[$2]}"
       ;;
-    "refused x")
-      [ -n "${tripleta[$2]+x}" ] || { echo "${ZERRENDA_TAULA:-$(dirname "$0")/taula.toml}: no architecture '$2'" >&2; exit 2; }
-      [ -z "${ukatuak[$2]}" ] || tr ' ' '\n' <<<"${ukatuak[$2]}"
-      ;;
     "limit x")
       [ -n "${muga[$2]+x}" ] || { echo "${ZERRENDA_TAULA:-$(dirname "$0")/taula.toml}: no row '$2'" >&2; exit 2; }
       echo "${muga[$2]}"
@@ -165,7 +156,7 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
       done
       ;;
     *)
-      echo "usage: $0 arch NAME | refused NAME | deb-arch | limit ROW" >&2
+      echo "usage: $0 arch NAME | deb-arch | limit ROW" >&2
       exit 2
       ;;
   esac

@@ -4,9 +4,7 @@
 # architecture's C library but does not serve it, as buildd.sh finds it
 # (status 3, its "REFUSED: " line): the architecture was not built, so the
 # step is skipped, with status 77 (under CI, a failure) and one SKIP line
-# that names the refused file; it is no pass, but for a file the table
-# knows the archive refuses (its 'refused'), which the step names and
-# passes. And where buildd.sh fails,
+# that names the refused file; it is no pass. And where buildd.sh fails,
 # the step fails, with buildd.sh's own FAIL line first. The step runs from
 # a copy of the row's scripts beside a stand-in buildd.sh, with stand-ins
 # of mmdebstrap and the emulator first on PATH; nothing is built.
@@ -22,11 +20,6 @@ proba_hasi
 kopia=$lana/kopia
 mkdir -p "$kopia/.ci/errenkadak/deb" "$kopia/test/egiaztapenak" "$kopia/ezarpenak" "$lana/bin"
 cp "$erroa/.ci/errenkadak/deb/gurutzatua.sh" "$erroa/.ci/errenkadak/deb/lagungarriak.sh" "$kopia/.ci/errenkadak/deb/"
-cp "$erroa/.ci/taula.sh" "$erroa/.ci/taula.py" "$kopia/.ci/"
-cat >"$lana/taula.toml" <<'TAULA'
-arch = [{ name = "zerrenda", triplet = "zerrenda-linux-gnu", compiler = "g++-zerrenda", qemu = "qemu-zerrenda-static", ships = ["port"], refused = ["libc6_2.41-9+deb13u1_zerrenda.deb"] }]
-row = [{ each = "arch", limit = 60, command = "true" }]
-TAULA
 cp "$erroa/test/egiaztapenak/lagungarriak.sh" "$kopia/test/egiaztapenak/"
 cp "$erroa/ezarpenak/bide_araua.sh" "$kopia/ezarpenak/"
 for tresna in mmdebstrap qemu-zerrenda-static; do ln -s "$(type -P true)" "$lana/bin/$tresna"; done
@@ -38,7 +31,6 @@ mkdir -p "$lana/irteera/iturria"
 : >"$lana/irteera/iturria/${paketea}_$bertsioa.dsc"
 
 ukoa="E: Failed to fetch http://deb.debian.org/debian/pool/main/g/glibc/libc6_2.36-9_zerrenda.deb  404  Not Found"
-ezaguna="E: Failed to fetch http://deb.debian.org/debian/pool/main/g/glibc/libc6_2.41-9%2bdeb13u1_zerrenda.deb  404  Not Found [IP: 192.0.2.1 80]"
 # BUILDD_SAYS|BUILDD_STATUS|STATUS|FIRST LINE: the stand-in buildd.sh's
 # last line and status, and the step's.
 while IFS='|' read -r esana buildd_egoera espero lerroa; do
@@ -46,7 +38,7 @@ while IFS='|' read -r esana buildd_egoera espero lerroa; do
     >"$kopia/.ci/errenkadak/deb/buildd.sh"
   chmod +x "$kopia/.ci/errenkadak/deb/buildd.sh"
   egoera=0
-  irteera=$(PATH=$lana/bin:$PATH ZERRENDA_BERTSIOA=bookworm ZERRENDA_TAULA=$lana/taula.toml bash "$kopia/.ci/errenkadak/deb/gurutzatua.sh" \
+  irteera=$(PATH=$lana/bin:$PATH ZERRENDA_BERTSIOA=bookworm bash "$kopia/.ci/errenkadak/deb/gurutzatua.sh" \
     "$erroa" "$lana/irteera" "$erroa/test/data/irteera.txt" zerrenda qemu-zerrenda-static 2>&1) || egoera=$?
   if [ "$egoera" -ne "$espero" ] || [ "$(head -n 1 <<<"$irteera")" != "$lerroa" ]; then
     huts "buildd.sh ending $buildd_egoera: the step ended $egoera, not $espero with '$lerroa'; it wrote:"$'\n'"$irteera"
@@ -55,9 +47,8 @@ while IFS='|' read -r esana buildd_egoera espero lerroa; do
   fi
 done <<KASUAK
 REFUSED: the archive lists the C library of zerrenda but does not serve it: $ukoa|3|77|SKIP: zerrenda was not built: the archive lists the C library of zerrenda but does not serve it: $ukoa
-REFUSED: the archive lists the C library of zerrenda but does not serve it: $ezaguna|3|0|zerrenda: not built: the archive refuses libc6_2.41-9+deb13u1_zerrenda.deb, as .ci/taula.toml knows it does
 FAIL: sbuild: the build failed|1|1|FAIL: sbuild: the build failed
 KASUAK
 
 hutsik_ez || exit 1
-echo "gurutzatua.sh: a C library the archive refuses skips the step, naming the file, but one the table knows it refuses; a failed build fails it"
+echo "gurutzatua.sh: a C library the archive refuses skips the step, naming the file; a failed build fails it"

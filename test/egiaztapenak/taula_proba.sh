@@ -88,7 +88,6 @@ row 'oker]==]ra'|'oker]==]ra' is no row's name|name = "ondo"|name = "oker]==]ra"
 row 'ondo'|a second row named 'ondo'|name = "azkena"|name = "ondo"
 row 'bat'|a second row named 'bat'|name = "azkena"|name = "bat"
 arch 'bat'|a second architecture of that name|qemu = "qemu-bat", ships = ["bookworm"] },|qemu = "qemu-bat", ships = ["bookworm"] },\n  { name = "bat", triplet = "b-linux-gnu", compiler = "g++-b", ships = [] },
-arch 'bat'|'libc6_1_bi.deb' in 'refused' is no file of bat's C library|qemu = "qemu-bat", ships = ["bookworm"] },|qemu = "qemu-bat", ships = ["bookworm"], refused = ["libc6_1_bi.deb"] },
 row 2 (each = 'arch')|'@NAEM@' in 'command' stands for nothing here|echo @NAME@|echo @NAEM@
 row 2 (each = 'arches')|'each' is "release" or "arch"|each = "arch"|each = "arches"
 row 'bi'|'@NAME@' in 'command' stands for nothing here|each = "arch"|name = "bi"

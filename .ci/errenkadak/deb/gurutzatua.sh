@@ -19,10 +19,8 @@
 #    installed there, run under QEMU (qemu-user, -L that root), writes
 #    FIXTURE, the 265 bytes, with status 0 and nothing on stderr.
 # An ARCH whose build found the archive refusing its C library (buildd.sh's
-# status 3) was not built. Where .ci/taula.toml knows the archive refuses
-# that file (its 'refused'), the step says so and passes: the archive's
-# fault, seen before. Any other refusal skips the step (under CI, fails),
-# naming the file.
+# status 3) was not built: the step is skipped (under CI, failed), naming
+# the file the archive refused.
 set -euo pipefail
 iturburua=$1
 irteera=$(realpath "$2")
@@ -45,15 +43,7 @@ egoera=0
 "$hemen/buildd.sh" "$irteera" "gurutzatua/$arku" "$arku" "$profilak" >"$karpeta/$arku.out" 2>&1 || egoera=$?
 case $egoera in
   0) head -n 1 "$karpeta/$arku.out"; tail -n 1 "$karpeta/$arku.out" ;;
-  3)
-    ukoa=$(grep -m 1 '^REFUSED: ' "$karpeta/$arku.out" | sed 's/^REFUSED: //')
-    fitxategia=$(ukatutako_fitxategia "$ukoa")
-    if bash "$hemen/../../taula.sh" refused "$arku" | grep -qxF -- "$fitxategia"; then
-      echo "$arku: not built: the archive refuses $fitxategia, as .ci/taula.toml knows it does"
-      exit 0
-    fi
-    saltatu "$arku was not built: $ukoa"
-    ;;
+  3) saltatu "$arku was not built: $(grep -m 1 '^REFUSED: ' "$karpeta/$arku.out" | sed 's/^REFUSED: //')" ;;
   *)
     # buildd.sh's own "FAIL: " line first, then the rest of what it said.
     grep -m 1 '^FAIL: ' "$karpeta/$arku.out" || echo "FAIL: the build for $arku failed (status $egoera)"

@@ -132,15 +132,6 @@ artxiboak_ukatua() {
   grep -m 1 -E "Failed to fetch .*/libc6(-dev)?_[^/ ]*_$2\.deb .*404" "$1"
 }
 
-# ukatutako_fitxategia LINE: the name of the file that apt's LINE (as
-# artxiboak_ukatua prints it) failed to fetch, its URL's escapes undone
-# (%2b is '+').
-ukatutako_fitxategia() {
-  local izena
-  izena=$(sed -n 's|.*Failed to fetch [^ ]*/\([^/ ]*\.deb\) .*|\1|p' <<<"$1")
-  printf '%b\n' "${izena//%/\\x}"
-}
-
 # static_built_using BUILDINFO [ARCH]: the Static-Built-Using that the C++
 # runtime's archives give, one a line, "NAME (= VERSION)": the source
 # package and version, as the archive gives them, of libstdc++-N-dev and
