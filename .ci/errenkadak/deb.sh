@@ -143,4 +143,8 @@ setsid ctest --test-dir "$ctest_zuhaitza" "${hautatuak[@]}" "${geldialdia[@]}" -
 urratsak_prozesua=$!
 wait "$urratsak_prozesua" || egoera=$?
 urratsak_prozesua=
+# The cross builds that the archive's refusal kept from being made
+# (gurutzatua.sh), named in the row's summary, whatever its verdict.
+ukatuak=$(find "$paketeak/gurutzatua" -maxdepth 1 -name '*.ukatua' -printf '%f\n' 2>/dev/null | sed 's/\.ukatua$//' | sort | paste -sd' ' -)
+[ -z "$ukatuak" ] || echo "SUMMARY: not built, the archive refusing their C library: ${ukatuak// /, }"
 [ "$egoera" -eq 0 ] || exit 1

@@ -69,6 +69,25 @@ while read -r izena muga behar _; do
     grep -qx "$f" <<<"$egindakoak" || huts "the step $izena needs '$f', which no step makes"
   done
 done <"$lana/urratsak.txt"
+# The longest chain of steps, each waiting for the fixtures it needs, at
+# each one's limit, ends a minute before the row's limit, when the steps'
+# CTest stops (geldialdia): a step that hangs is named, not the row.
+muga=$(bash "$erroa/.ci/taula.sh" limit deb)
+katea=$(awk '
+  { muga[$1] = $2; behar[$1] = $3; n = split($4, f, ","); for (i = 1; i <= n; i++) egilea[f[i]] = $1 }
+  function luzera(izena,    f, n, i, l, gehiena) {
+    if (izena in ezagunak) return ezagunak[izena]
+    gehiena = 0
+    if (behar[izena] != "-") {
+      n = split(behar[izena], f, ",")
+      for (i = 1; i <= n; i++) { l = luzera(egilea[f[i]]); if (l > gehiena) gehiena = l }
+    }
+    return ezagunak[izena] = gehiena + muga[izena]
+  }
+  END { for (izena in muga) { l = luzera(izena); if (l > gehiena) { gehiena = l; zein = izena } } print gehiena, zein }
+' "$lana/urratsak.txt")
+[ "${katea%% *}" -le $((muga - 60)) ] ||
+  huts "the longest chain of steps, to ${katea#* }, may take ${katea%% *} s, beyond the row's limit of $muga s less a minute"
 for izena in iturria buildd_erroa proba_erroa natiboa nocheck gurutzatua_probekin_arm64 gurutzatua_armel \
   eraikuntza kostua stdbuf reprotest pts_gabe; do
   grep -q "^$izena " "$lana/urratsak.txt" || huts "no step $izena"

@@ -2,9 +2,9 @@
 # gurutzatua_proba.sh: the package row's cross build step
 # (.ci/errenkadak/deb/gurutzatua.sh) where the archive lists a file of the
 # architecture's C library but does not serve it, as buildd.sh finds it
-# (status 3, its "REFUSED: " line): the architecture was not built, so the
-# step is skipped, with status 77 (under CI, a failure) and one SKIP line
-# that names the refused file; it is no pass. And where buildd.sh fails,
+# (status 3, its "REFUSED: " line): the architecture was not built, and the
+# step says so in its first line, naming the file, and leaves it in
+# ARCH.ukatua for the row's summary. And where buildd.sh fails,
 # the step fails, with buildd.sh's own FAIL line first. The step runs from
 # a copy of the row's scripts beside a stand-in buildd.sh, with stand-ins
 # of mmdebstrap and the emulator first on PATH; nothing is built.
@@ -45,10 +45,15 @@ while IFS='|' read -r esana buildd_egoera espero lerroa; do
   else
     echo "ok: buildd.sh ending $buildd_egoera: $lerroa"
   fi
+  ukatua=$lana/irteera/gurutzatua/zerrenda.ukatua
+  if [ "$buildd_egoera" -eq 3 ] && [ "$(cat "$ukatua" 2>/dev/null)" != "${esana#REFUSED: }" ]; then
+    huts "the refused file is not left for the row's summary in $ukatua: $(cat "$ukatua" 2>/dev/null)"
+  fi
+  rm -f "$ukatua"
 done <<KASUAK
-REFUSED: the archive lists the C library of zerrenda but does not serve it: $ukoa|3|77|SKIP: zerrenda was not built: the archive lists the C library of zerrenda but does not serve it: $ukoa
+REFUSED: the archive lists the C library of zerrenda but does not serve it: $ukoa|3|0|zerrenda: not built: the archive lists the C library of zerrenda but does not serve it: $ukoa
 FAIL: sbuild: the build failed|1|1|FAIL: sbuild: the build failed
 KASUAK
 
 hutsik_ez || exit 1
-echo "gurutzatua.sh: a C library the archive refuses skips the step, naming the file; a failed build fails it"
+echo "gurutzatua.sh: a C library the archive refuses is said, naming the file, and left for the row's summary; a failed build fails the step"

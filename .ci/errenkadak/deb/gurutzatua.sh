@@ -19,8 +19,11 @@
 #    installed there, run under QEMU (qemu-user, -L that root), writes
 #    FIXTURE, the 265 bytes, with status 0 and nothing on stderr.
 # An ARCH whose build found the archive refusing its C library (buildd.sh's
-# status 3) was not built: the step is skipped (under CI, failed), naming
-# the file the archive refused.
+# status 3: a file the archive lists and does not serve) was not built. No
+# change to the project mends that, and failing for it would fail every
+# run while the archive is so: the step says so, naming the file, and
+# writes it to OUT_DIR/gurutzatua/ARCH.ukatua, which the row's summary
+# names (deb.sh), under CI too.
 set -euo pipefail
 iturburua=$1
 irteera=$(realpath "$2")
@@ -43,7 +46,11 @@ egoera=0
 "$hemen/buildd.sh" "$irteera" "gurutzatua/$arku" "$arku" "$profilak" >"$karpeta/$arku.out" 2>&1 || egoera=$?
 case $egoera in
   0) head -n 1 "$karpeta/$arku.out"; tail -n 1 "$karpeta/$arku.out" ;;
-  3) saltatu "$arku was not built: $(grep -m 1 '^REFUSED: ' "$karpeta/$arku.out" | sed 's/^REFUSED: //')" ;;
+  3)
+    grep -m 1 '^REFUSED: ' "$karpeta/$arku.out" | sed 's/^REFUSED: //' >"$karpeta/$arku.ukatua"
+    echo "$arku: not built: $(cat "$karpeta/$arku.ukatua")"
+    exit 0
+    ;;
   *)
     # buildd.sh's own "FAIL: " line first, then the rest of what it said.
     grep -m 1 '^FAIL: ' "$karpeta/$arku.out" || echo "FAIL: the build for $arku failed (status $egoera)"

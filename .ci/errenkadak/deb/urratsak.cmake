@@ -1,7 +1,9 @@
 # The steps of the Debian package's row, as CTest runs them: deb.sh writes a
 # CTestTestfile.cmake that sets the variables below and includes this file.
 # CTest runs the steps side by side as far as PROCESSORS allow, each ended at
-# its TIMEOUT; FIXTURES say what a step needs made first, so that a step
+# its TIMEOUT (the longest chain of them, buildd_erroa, natiboa, eraikuntza
+# and kostua, ends within the row's limit, a minute before it:
+# deb_urratsak_proba.sh); FIXTURES say what a step needs made first, so that a step
 # whose input failed is not run, and is named so. A step that cannot run
 # here ends 77: a skip outside CI, a failure under it.
 #
@@ -41,17 +43,17 @@ endfunction()
 # of this release: the buildd's, and the smaller one that piuparts and
 # autopkgtest install the package into.
 zerrenda_urratsa(iturria 120 1 - iturria "${u}/iturria.sh" "${zerrenda_iturburua}" "${p}")
-zerrenda_urratsa(buildd_erroa 300 1 - buildd_erroa "${u}/erroa.sh" buildd "${a}/buildd.tar")
-zerrenda_urratsa(proba_erroa 300 1 - proba_erroa "${u}/erroa.sh" proba "${a}/proba.tar.gz")
+zerrenda_urratsa(buildd_erroa 240 1 - buildd_erroa "${u}/erroa.sh" buildd "${a}/buildd.tar")
+zerrenda_urratsa(proba_erroa 240 1 - proba_erroa "${u}/erroa.sh" proba "${a}/proba.tar.gz")
 
 # The builds, in clean roots, by sbuild: with the tests, and sbuild's
 # lintian, piuparts and autopkgtest after it; without them; each cross build.
 # Each is counted as one core: most of a clean build is unpacking its root
 # and installing into it, and its compile, with zerrenda_lanak jobs, takes
 # seconds.
-zerrenda_urratsa(natiboa 600 1 "iturria;buildd_erroa;proba_erroa" natiboa
+zerrenda_urratsa(natiboa 480 1 "iturria;buildd_erroa;proba_erroa" natiboa
   "${u}/buildd.sh" "${p}" natiboa - - "${a}/proba.tar.gz")
-zerrenda_urratsa(nocheck 600 1 "iturria;buildd_erroa" nocheck
+zerrenda_urratsa(nocheck 480 1 "iturria;buildd_erroa" nocheck
   "${u}/buildd.sh" "${p}" nocheck - nocheck)
 # One architecture's cross build is made with its tests, as a porter
 # makes it (gurutzatua_probekin.sh), and stands for its nocheck build.
@@ -70,7 +72,7 @@ endforeach()
 # The checks over the native builds' output.
 zerrenda_urratsa(eraikuntza 120 1 "iturria;natiboa;nocheck" ireki
   "${u}/eraikuntza.sh" "${zerrenda_iturburua}" "${p}" "${lagina}")
-zerrenda_urratsa(kostua 300 1 "iturria;ireki" - "${u}/kostua.sh" "${zerrenda_iturburua}" "${p}")
+zerrenda_urratsa(kostua 180 1 "iturria;ireki" - "${u}/kostua.sh" "${zerrenda_iturburua}" "${p}")
 zerrenda_urratsa(stdbuf 120 1 ireki - "${u}/stdbuf.sh" "${p}")
 
 # Builds on this machine from the source package, which compile all the
