@@ -43,18 +43,6 @@ for ((i = 33; i <= 126; i++)); do
 done
 # shellcheck disable=SC2016 # the sequences as they stand, unexpanded
 kasuak+=('\x20' '\x09' '\x0a' '\xff' '$(x)' '$(x y)' '${x}' '$$' '$x' '`x`')
-# izena CASE: sets karakterea to CASE's bytes (not through $(...), which
-# would drop a newline).
-izena() { printf -v karakterea '%b' "$1"; }
-
-# abiatu COMMAND...: COMMAND in the background, as many at once as this
-# check may run (lanak).
-lanak=$(lanak)
-abiatu() {
-  while [ "$(jobs -rp | wc -l)" -ge "$lanak" ]; do wait -n || true; done
-  "$@" &
-}
-
 # cmake_eraiki DIR [mapa]: the project configured, built, tested and
 # installed from DIR/iturria, with DIR/marka the mark of a word that was
 # run; with mapa, its paths mapped, and the program must not name DIR. Its
@@ -99,7 +87,7 @@ markarik_ez() {
 n=0
 bakarrak=() bakarren_kasuak=() batera=() batera_izena=
 for kasua in "${kasuak[@]}"; do
-  izena "$kasua"
+  karakterea_egin "$kasua"
   n=$((n + 1))
   karpeta=$lana/cmake/$n/a${karakterea}b
   if ! bide_araua cmake "$karpeta/iturria" >/dev/null; then
@@ -145,7 +133,7 @@ else
   echo "the name of them all fails: $(lehen_akatsa "$denak/egunkaria")"
   for i in "${!batera[@]}"; do
     kasua=${batera[i]}
-    izena "$kasua"
+    karakterea_egin "$kasua"
     karpeta=$lana/cmake/bakarka/$i/a${karakterea}b
     mkdir -p "$karpeta"
     cmake_eraiki "$karpeta"
@@ -159,7 +147,7 @@ fi
 bakarrak=() bakarren_kasuak=() batera_izena=
 for i in "${!kasuak[@]}"; do
   kasua=${kasuak[i]}
-  izena "$kasua"
+  karakterea_egin "$kasua"
   karpeta=$lana/mapa/$i/a${karakterea}b
   ! bide_araua cmake "$karpeta/iturria" >/dev/null || continue
   if ! bide_araua mapa "$karpeta" >/dev/null; then
@@ -247,7 +235,7 @@ if [ -z "$lto_ezin" ]; then
   (cd "$lana/lto" && g++ -O2 -flto -c m.cpp -o m.o && g++ -O2 -flto -c f.cpp -o f.o)
   karpetak=() tmpak=()
   for i in "${!kasuak[@]}"; do
-    izena "${kasuak[i]}"
+    karakterea_egin "${kasuak[i]}"
     karpeta=$lana/lto/$i
     tmp=$karpeta/a${karakterea}x${karakterea}b
     mkdir -p "$karpeta/lekua" "$tmp"
@@ -293,7 +281,7 @@ if command -v "$windres" >/dev/null 2>&1; then
   }
   karpetak=() izenak=()
   for i in "${!kasuak[@]}"; do
-    izena "${kasuak[i]}"
+    karakterea_egin "${kasuak[i]}"
     karpeta=$lana/windres/$i
     mkdir -p "$karpeta"
     izenak+=("a${karakterea}b.rc") karpetak+=("$karpeta")
@@ -344,7 +332,7 @@ if command -v reprotest >/dev/null 2>&1; then
   karpetak=() tmpak=() bakarren_kasuak=() batera_izena=
   for i in "${!kasuak[@]}"; do
     kasua=${kasuak[i]}
-    izena "$kasua"
+    karakterea_egin "$kasua"
     tmp=$lana/testbed/$i/a${karakterea}b
     if ! bide_araua testbed "$tmp" >/dev/null; then
       # shellcheck disable=SC2016 # the sequences as they stand

@@ -32,7 +32,6 @@ for ((i = 1; i <= 127; i++)); do
   [ "$i" -eq 47 ] || kasuak+=("$(printf '\\x%02x' "$i")")
 done
 kasuak+=('\xff' '\xc3\xa9')
-izena_egin() { printf -v karakterea '%b' "$1"; }  # sets karakterea
 
 # exekutatu DIR: the program, copied into DIR, run from there; DIR/egoera
 # says how it went: empty when it wrote FIXTURE's bytes alone, with status
@@ -51,15 +50,13 @@ exekutatu() {
   fi
   echo "$ondorioa" >"$karpeta/egoera"
 }
-lanak=$(lanak)
 karpetak=()
 for i in "${!kasuak[@]}"; do
-  izena_egin "${kasuak[i]}"
+  karakterea_egin "${kasuak[i]}"
   karpeta=$lana/programak/$i/a${karakterea}b
   mkdir -p "$karpeta"
   karpetak+=("$karpeta")
-  while [ "$(jobs -rp | wc -l)" -ge "$lanak" ]; do wait -n || true; done
-  exekutatu "$karpeta" &
+  abiatu exekutatu "$karpeta"
 done
 wait
 for i in "${!kasuak[@]}"; do
@@ -90,7 +87,7 @@ sortu() {
 batera_izena=
 for i in "${!kasuak[@]}"; do
   kasua=${kasuak[i]}
-  izena_egin "$kasua"
+  karakterea_egin "$kasua"
   aurrizkia=$lana/aurrizkiak/$i/a${karakterea}b/prefix
   if ! bide_araua wine "$aurrizkia" >/dev/null; then
     batera_izena+=$karakterea

@@ -224,6 +224,20 @@ lanak() {
   echo "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 }
 
+# abiatu COMMAND...: COMMAND in the background, as many at once as this
+# check may run (lanak); the caller waits for them.
+abiatu() {
+  local gehiena
+  gehiena=$(lanak)
+  while [ "$(jobs -rp | wc -l)" -ge "$gehiena" ]; do wait -n || true; done
+  "$@" &
+}
+
+# karakterea_egin CASE: sets karakterea to CASE's bytes, as printf's %b
+# reads them (not through $(...), which would drop a newline).
+# shellcheck disable=SC2034 # set for the caller
+karakterea_egin() { printf -v karakterea '%b' "$1"; }
+
 # saltatu REASON: ends a check that cannot run here: "SKIP: REASON" and
 # status 77. Where the check is declared, CTest is told what 77 is: a skip
 # outside CI, a failure under it (ezarpenak/saltatzea.cmake).
